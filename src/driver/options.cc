@@ -1,0 +1,28 @@
+#include "driver/options.h"
+
+bool read_options(int argc, char** argv, int& first_file) {
+  int next = 1;
+  while (next < argc && argv[next][0] == '-') {
+    const char* group = argv[next++];
+    for (const char* letter = group + 1; *letter != '\0'; ++letter) {
+      switch (*letter) {
+        case 'e': options.opt_extern = true; break;
+        case 'n': options.opt_line_numbers = true; break;
+        case 's': options.opt_static = true; break;
+        case 'x': options.opt_omit_names = true; break;
+        case 'z': options.opt_macro_definition = false; break;
+        case 'A': options.opt_use_macro = false; break;
+        case 'p':
+          // The macro name is the next argument; the rest of this group is not looked at.
+          if (next >= argc) return false;
+          options.opt_use_macro = true;
+          options.prototype_macro = argv[next++];
+          goto next_group;
+        default: return false;
+      }
+    }
+  next_group:;
+  }
+  first_file = next;
+  return true;
+}

@@ -1,0 +1,76 @@
+#include "driver/run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "analysis/declaration_scanner.h"
+#include "driver/options.h"
+#include "driver/usage.h"
+#include "output/printer.h"
+#include "output/writer.h"
+#include "reader/input_stream.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+constexpr size_t INPUT_BUFFER_SIZE = 20480;
+
+// One buffer, lent in turn to every input.
+unsigned char input_buffer[INPUT_BUFFER_SIZE];
+
+// The error line for an input, as perror writes it: the name and ": " (both left out when the name
+// is empty), then the system's message.
+void report_input_error(const char* name, int error) {
+  if (name[0] != '\0') fprintf(stderr, "%s: ", name);
+  fprintf(stderr, "%s\n", strerror(error));
+}
+
+// Ends a run that failed on an input: what was written so far stays.
+int fail_on_input(const char* name, int error) {
+  report_input_error(name, error);
+  flush_output();
+  return 1;
+}
+
+// Scans one open input from a freshly reset reader. Returns the errno of a failed read, or 0.
+int scan_input(int fd) {
+  InputStream in;
+  open_input_stream(in, fd, input_buffer, INPUT_BUFFER_SIZE);
+  reset_reader_state();
+  scan_declarations(in);
+  return in.error;
+}
+
+}  // namespace
+
+int run_declmine(int argc, char** argv) {
+  reset_options();
+  if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') options.invocation_name = argv[0];
+  if (argc == 0 || (argc == 1 && isatty(STDIN_FILENO))) return report_usage();
+
+  int first_file = argc;
+  if (!read_options(argc, argv, first_file)) return report_usage();
+
+  bool macro_block = options.opt_use_macro && options.opt_macro_definition;
+  if (macro_block) print_macro_header(options.prototype_macro);
+
+  if (first_file == argc) {
+    if (int error = scan_input(STDIN_FILENO)) return fail_on_input("standard input", error);
+  }
+  for (int i = first_file; i < argc; ++i) {
+    const char* name = argv[i];
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail_on_input(name, errno);
+    print_file_banner(name);
+    int error = scan_input(fd);
+    close(fd);
+    if (error != 0) return fail_on_input(name, error);
+  }
+
+  if (macro_block) print_macro_trailer(options.prototype_macro);
+  flush_output();
+  return 0;
+}

@@ -1,0 +1,25 @@
+#include "driver/usage.h"
+
+#include <cstdio>
+
+#include "driver/options.h"
+
+namespace {
+
+constexpr const char* USAGE_LINE = "\nUsage: %s [-e][-n][-p sym][-s][-x][-z][-A][files ...]\n\n";
+constexpr const char* OPTION_LINES =
+    "   -e      put an explicit \"extern\" keyword in declarations\n"
+    "   -n      put line numbers of declarations as comments\n"
+    "   -p nm   use \"nm\" as the prototype macro (default \"_P\")\n"
+    "   -s      include declarations for static functions\n"
+    "   -x      omit parameter names in prototypes\n"
+    "   -z      omit prototype macro definition\n"
+    "   -A      omit prototype macro, header files are strict ANSI\n";
+
+}  // namespace
+
+int report_usage() {
+  fprintf(stderr, USAGE_LINE, options.invocation_name);
+  fputs(OPTION_LINES, stderr);
+  return 1;
+}

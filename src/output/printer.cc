@@ -1,0 +1,118 @@
+#include "output/printer.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/options.h"
+#include "output/writer.h"
+
+namespace {
+
+// The fixed texts of the output. The macro name is always written between them, as data.
+constexpr const char* HEADER_IF = "#if defined(__STDC__) || defined(__cplusplus)\n# define ";
+constexpr const char* HEADER_KEEP = "(s) s\n#else\n# define ";
+constexpr const char* HEADER_DROP = "(s) ()\n#endif\n\n";
+constexpr const char* TRAILER = "\n#undef ";
+constexpr const char* LINE_NUMBER_FORMAT = "/*%8" PRId64 " */ ";
+
+constexpr const char* TYPE_KEYWORDS[] = {"char",   "const",  "double", "enum",  "float",
+                                         "int",    "long",   "short",  "signed", "struct",
+                                         "union",  "unsigned", "void", "volatile"};
+
+bool is_identifier_like(const char* text) {
+  char c = text[0];
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// With -x a parameter's name is left out: a word that is not a type keyword and ends the list or
+// stands before a "," or a "[".
+bool is_omitted_name(const Token* token) {
+  if (!is_identifier_like(token->text()) || is_type_keyword(token->text())) return false;
+  const Token* next = token->next;
+  return next == nullptr || next->text()[0] == ',' || next->text()[0] == '[';
+}
+
+}  // namespace
+
+bool is_type_keyword(const char* text) {
+  for (const char* keyword : TYPE_KEYWORDS) {
+    if (strcmp(text, keyword) == 0) return true;
+  }
+  return false;
+}
+
+void print_macro_header(const char* macro) {
+  output_text(HEADER_IF);
+  output_text(macro);
+  output_text(HEADER_KEEP);
+  output_text(macro);
+  output_text(HEADER_DROP);
+}
+
+void print_file_banner(const char* file_name) {
+  output_text("\n/* ");
+  output_text(file_name);
+  output_text(" */\n");
+}
+
+void print_macro_trailer(const char* macro) {
+  output_text(TRAILER);
+  output_text(macro);
+  output_char('\n');
+}
+
+void print_prototype(const Token* declaration, const Token* parameters, int64_t line) {
+  if (options.opt_line_numbers) {
+    char number[32];
+    int length = snprintf(number, sizeof number, LINE_NUMBER_FORMAT, line);
+    output_bytes(number, static_cast<size_t>(length));
+  }
+
+  size_t words = 0;
+  bool is_static = false;
+  for (const Token* t = declaration; t != nullptr; t = t->next) {
+    words += (t->text()[0] != '\0');
+    is_static = is_static || strcmp(t->text(), "static") == 0;
+  }
+  if (options.opt_extern && !is_static) output_text("extern ");
+
+  // A blank goes before a word when the word written before it was identifier-like.
+  bool space_due = false;
+  if (words < 2) {
+    output_text("int");  // the definition gave only its name
+    space_due = true;
+  }
+  for (const Token* t = declaration; t != nullptr; t = t->next) {
+    if (space_due) output_char(' ');
+    output_text(t->text());
+    space_due = is_identifier_like(t->text());
+  }
+
+  if (options.opt_use_macro) {
+    output_char(' ');
+    output_text(options.prototype_macro);
+    output_text("((");
+  } else {
+    output_char('(');
+  }
+
+  // In the parameter list a "," is followed by a blank, and no blank ever goes before "," or "[".
+  space_due = false;
+  for (const Token* t = parameters; t != nullptr; t = t->next) {
+    const char* text = t->text();
+    if (options.opt_omit_names && is_omitted_name(t)) continue;
+    if (text[0] == ',') {
+      output_text(text);
+      space_due = true;
+    } else if (text[0] == '[') {
+      output_text(text);
+      space_due = false;
+    } else {
+      if (space_due) output_char(' ');
+      output_text(text);
+      space_due = is_identifier_like(text);
+    }
+  }
+  output_text(options.opt_use_macro ? "));\n" : ");\n");
+}
