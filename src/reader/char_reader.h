@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdio>
+
+#include "reader/input_stream.h"
+#include "reader/reader_state.h"
+
+// The character reader, in three layers, each calling the one below:
+//   read_raw_char       bytes, counting newlines; a carriage return before a newline is dropped
+//   read_filtered_char  comments and backslash pairs removed
+//   read_source_char    directive lines removed, each literal replaced by "0"
+// End of input is EOF (negative); once it has come, every later read gives it again.
+
+int read_carriage_return(InputStream& in);
+
+inline int read_raw_char(InputStream& in) {
+  if (in.pos == in.end && !refill_input(in)) return EOF;
+  int c = *in.pos++;
+  if (c == '\n') {
+    ++reader_state.current_line;
+  } else if (c == '\r') {
+    return read_carriage_return(in);
+  }
+  return c;
+}
+
+// Gives back the character the last read_raw_char returned (nothing for EOF), uncounting a newline
+// because reading it again counts it again.
+inline void unread_raw_char(InputStream& in, int c) {
+  if (c < 0) return;
+  --in.pos;
+  if (c == '\n') --reader_state.current_line;
+}
+
+// Reads past the rest of a comment whose "/*" has been read. False if input ends inside it.
+bool skip_comment(InputStream& in);
+
+inline int read_filtered_char(InputStream& in) {
+  for (;;) {
+    int c = read_raw_char(in);
+    if (c == '\\') {
+      read_raw_char(in);  // a backslash takes the next character with it, whatever it is
+      continue;
+    }
+    if (c != '/' || reader_state.open_quote != 0) return c;
+    int next = read_raw_char(in);
+    if (next != '*') {
+      unread_raw_char(in, next);
+      return '/';
+    }
+    if (!skip_comment(in)) return EOF;
+    // A comment yields no character: read on after it.
+  }
+}
+
+// Skips the directive line whose "#" has just been read, applying a line-number directive.
+// Returns the newline that ends the line, or EOF.
+int skip_directive_line(InputStream& in);
+
+// Reads the rest of a literal opened by `quote`. Returns '0' for the whole literal, or EOF.
+int read_literal(InputStream& in, int quote);
+
+inline int read_source_char(InputStream& in) {
+  int c = read_filtered_char(in);
+  if (c == '#' && reader_state.at_line_start) {
+    c = skip_directive_line(in);
+    if (c < 0) return c;
+  }
+  reader_state.at_line_start = (c == '\n');
+  if (c == '\'' || c == '"') return read_literal(in, c);
+  return c;
+}
+
+// Passes over the bytes ahead in the buffer that read_source_char would return one by one and
+// unchanged, stopping before the first brace or any byte that starts something the layers above
+// rewrite. See the definition for which bytes those are.
+void skip_plain_text(InputStream& in);
