@@ -1,0 +1,67 @@
+#include "analysis/declaration_scanner.h"
+
+#include <cstdint>
+#include <string>
+
+#include "analysis/parameter_parser.h"
+#include "analysis/token_list.h"
+#include "driver/options.h"
+#include "output/printer.h"
+#include "reader/reader_state.h"
+#include "reader/word_scanner.h"
+
+namespace {
+
+// Statements that start with one of these words are passed over up to their ";" or block:
+// declarators after a "," or "=", structure bodies, type definitions and external declarations.
+bool is_skipped_statement_word(const std::string& word) {
+  return word == "," || word == "{}" || word == "=" || word == "typedef" || word == "extern";
+}
+
+}  // namespace
+
+void scan_declarations(InputStream& in) {
+  std::string word;
+  Token* declaration = nullptr;
+  for (;;) {
+    // A new statement.
+    token_list_free(declaration);
+    declaration = token_list_new();
+    Token* tail = declaration;
+    bool saw_word = false;
+    bool may_print = true;
+
+    for (;;) {
+      if (next_word(word, in) < 0) {
+        token_list_free(declaration);
+        return;
+      }
+      if (is_skipped_statement_word(word)) {
+        skip_statement(word, in);
+        break;
+      }
+      if (word == "static" && !options.opt_static) may_print = false;
+      if (word == "inline" && !saw_word) continue;
+      if (word == ";") break;
+      if (word != "(") {
+        tail = token_list_append(tail, word.data(), word.size());
+        saw_word = true;
+        continue;
+      }
+
+      // The line count already includes the character read after "(".
+      int64_t start_line = reader_state.current_line;
+      if (!saw_word) {
+        skip_statement(word, in);
+        break;
+      }
+      ParseResult result = parse_parameters(in);
+      if (result.status == NO_DEFINITION) skip_statement(word, in);
+      if (result.status == PARAMETER_LIST) {
+        if (may_print) print_prototype(declaration, result.parameters, start_line);
+        token_list_free(result.parameters);
+      }
+      break;
+    }
+  }
+}

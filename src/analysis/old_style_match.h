@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/token_list.h"
+
+// Matching the declarations of an old-style definition to its parameters.
+
+// A new list: an empty head, then copies of every token of `a` and then of `b`, heads included.
+Token* token_list_join_copy(const Token* a, const Token* b);
+
+// True when some token of `p` (its head included) has the text of the last token of `q`.
+bool token_list_holds_last_of(const Token* p, const Token* q);
+
+// A new list (empty head first) with copies of the tokens that open `declaration` and make up its
+// type: copying stops before the last token, before a token that begins with punctuation such as
+// "*" or "(", and before a token followed by one beginning with "[".
+Token* type_prefix(const Token* declaration);
+
+// Rewrites "char" and "short" to "int" and "float" to "double" where fewer than two non-empty
+// tokens follow the type word, as the default argument promotions require.
+void promote_old_style_types(Token* list);
+
+// The parameters of one definition, in list order, with what binding has done to them.
+struct ParameterTable {
+  std::vector<Token*> param_table;  // each parameter's token list
+  std::vector<bool> param_bound;    // the parameter has been given its old-style declaration
+
+  // Built on the first binding: for each text that ends a parameter's list, the parameters ending
+  // with it in list order, and how many of them from the front are bound. Binding always takes the
+  // first unbound one of a text, so the bound ones stay at the front.
+  struct Slots {
+    std::vector<size_t> indexes;
+    size_t bound = 0;
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, Slots, Hash, std::equal_to<>> unbound_by_name;
+  bool indexed = false;
+
+  void add(Token* parameter) {
+    param_table.push_back(parameter);
+    param_bound.push_back(false);
+  }
+  size_t count() const { return param_table.size(); }
+  // Frees the parameter lists that have not been handed on.
+  void free_lists();
+};
+
+// Binds one declarator (with the type words it shares with the declaration's others) to the first
+// unbound parameter whose last token's text occurs anywhere in it: the parameter's list becomes the
+// type list and the declarator joined, promoted. A declarator that names no unbound parameter is
+// dropped.
+void bind_declaration(ParameterTable& table, const Token* declaration, const Token* type_list);

@@ -1,0 +1,123 @@
+#include "analysis/parameter_parser.h"
+
+#include <cstdint>
+#include <string>
+
+#include "analysis/old_style_match.h"
+#include "reader/word_scanner.h"
+
+namespace {
+
+// A token list being collected, with its last token so that appending stays cheap.
+struct Collecting {
+  Token* head = token_list_new();
+  Token* tail = head;
+
+  void append(const std::string& word) { tail = token_list_append(tail, word.data(), word.size()); }
+  // Hands the list over and starts a new one.
+  Token* take() {
+    Token* list = head;
+    head = tail = token_list_new();
+    return list;
+  }
+  void restart() { token_list_free(take()); }
+};
+
+// The working state of one call; whatever has not been handed to the caller is freed with it.
+struct Parse {
+  ParameterTable parameters;
+  Collecting current;
+  Token* type_list = nullptr;
+
+  ~Parse() {
+    parameters.free_lists();
+    token_list_free(current.head);
+    token_list_free(type_list);
+  }
+};
+
+ParseResult fail(ParseStatus status) { return ParseResult{status, nullptr}; }
+
+// The prototype's parameter list, taking over the parameters' lists.
+Token* build_prototype_list(ParameterTable& table) {
+  if (table.count() == 0) return token_new("void");
+  Token* result = token_list_new();
+  Token* tail = result;
+  for (size_t i = 0; i < table.count(); ++i) {
+    Token* parameter = table.param_table[i];
+    const Token* first = parameter->next;
+    if (first == nullptr || (first->next == nullptr && std::string_view(first->text()) != "void")) {
+      tail = token_list_append(tail, "int");
+    }
+    tail->next = parameter;
+    tail = token_list_last(parameter);
+    if (i + 1 < table.count()) tail = token_list_append(tail, ",");
+  }
+  table.param_table.clear();
+  table.param_bound.clear();
+  return result;
+}
+
+}  // namespace
+
+ParseResult parse_parameters(InputStream& in) {
+  Parse parse;
+  ParameterTable& table = parse.parameters;
+  std::string word;
+
+  // The parenthesised list: commas split parameters only outside inner parentheses.
+  int64_t depth = 0;
+  bool saw_something = false;
+  for (;;) {
+    if (next_word(word, in) < 0) return fail(NO_DEFINITION);
+    if (word[0] == ')' && --depth < 0) break;
+    if (word[0] == ';') return fail(BAD_LIST);
+    saw_something = true;
+    if (word[0] == ',' && depth == 0) {
+      table.add(parse.current.take());
+      continue;
+    }
+    parse.current.append(word);
+    if (word[0] == '(') ++depth;
+  }
+  if (saw_something) table.add(parse.current.take());
+
+  // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
+  // another kind of declaration; after one, they end declarators.
+  parse.type_list = token_list_new();
+  bool type_list_fixed = false;
+  depth = 0;
+  saw_something = false;
+  for (;;) {
+    if (next_word(word, in) < 0) return fail(NO_DEFINITION);
+    if (word[0] == ',' && depth == 0) {
+      if (!saw_something) return fail(NO_DEFINITION);
+      bind_declaration(table, parse.current.head, parse.type_list);
+      if (!type_list_fixed) {
+        // The declaration's type words come from its first declarator only.
+        token_list_free(parse.type_list);
+        parse.type_list = type_prefix(parse.current.head);
+        type_list_fixed = true;
+      }
+      parse.current.restart();
+      continue;
+    }
+    if (word[0] == ';') {
+      if (!saw_something) return fail(BAD_LIST);
+      bind_declaration(table, parse.current.head, parse.type_list);
+      type_list_fixed = false;
+      token_list_free(parse.type_list);
+      parse.type_list = token_list_new();
+      parse.current.restart();
+      continue;
+    }
+    if (word == "{}") break;  // the body; an unfinished declaration before it is dropped
+    if (word == "register") continue;
+    saw_something = true;
+    parse.current.append(word);
+    if (word[0] == '(') ++depth;
+    if (word[0] == ')') --depth;
+  }
+
+  return ParseResult{PARAMETER_LIST, build_prototype_list(table)};
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "analysis/token_list.h"
+#include "reader/input_stream.h"
+
+// What parse_parameters found after the "(" of a possible definition.
+enum ParseStatus {
+  PARAMETER_LIST,  // a definition: `parameters` is the prototype's parameter list, the body is read
+  NO_DEFINITION,   // no prototype; the caller skips the rest of the statement
+  BAD_LIST,        // not a definition; the caller starts a new statement at once
+};
+
+struct ParseResult {
+  ParseStatus status;
+  Token* parameters;  // owned by the caller; null unless status is PARAMETER_LIST
+};
+
+// Reads the parameter list whose "(" has been read, any old-style declarations after it, and the
+// body, and builds the prototype's parameter list: "void" alone for an empty list, otherwise the
+// parameters with "," between them and "int" in front of a parameter given as one word.
+ParseResult parse_parameters(InputStream& in);
