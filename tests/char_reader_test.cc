@@ -1,0 +1,180 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "reader/char_reader.h"
+#include "test_support.h"
+
+namespace {
+
+// Buffer sizes to read every case with: the smallest ones put a block boundary between every pair
+// of bytes, so a look-ahead or a give-back across a boundary is exercised too.
+constexpr size_t CAPACITIES[] = {2, 3, 5, 20480};
+
+struct Read {
+  std::string chars;  // what read_source_char returned, up to EOF
+  int64_t lines;      // current_line afterwards
+  int open_quote;     // open_quote afterwards
+};
+
+Read read_all(const std::string& text, size_t capacity) {
+  int fd = memory_file(text);
+  std::string buffer(capacity, '\0');
+  InputStream in;
+  open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+  reset_reader_state();
+  Read result;
+  for (int c; (c = read_source_char(in)) >= 0;) result.chars.push_back(static_cast<char>(c));
+  // End of input stays end of input.
+  EXPECT_LT(read_source_char(in), 0);
+  close(fd);
+  result.lines = reader_state.current_line;
+  result.open_quote = reader_state.open_quote;
+  return result;
+}
+
+struct Row {
+  const char* name;
+  std::string text;
+  std::string chars;
+  int64_t lines;
+};
+
+void check(const Row& row) {
+  for (size_t capacity : CAPACITIES) {
+    Read got = read_all(row.text, capacity);
+    EXPECT_EQ(got.chars, row.chars) << row.name << ", buffer " << capacity;
+    EXPECT_EQ(got.lines, row.lines) << row.name << ", buffer " << capacity;
+  }
+}
+
+}  // namespace
+
+TEST(CharReader, Comments) {
+  const Row rows[] = {
+      {"joins the text on its two sides", "a/* x */b", "ab", 1},
+      {"spanning three lines", "a/* 1\n2\n3 */b\n", "ab\n", 4},
+      {"a lone slash stays", "a / b/\nc", "a / b/\nc", 2},
+      {"slash before a newline at the end", "x/\n", "x/\n", 2},
+      {"no line comments", "// note\n", "// note\n", 2},
+      {"comments do not nest", "/* a /* b */ c */", " c */", 1},
+      {"the opening star does not close", "/*/ x */y", "y", 1},
+      {"star runs", "a/***/b/** x **/c", "abc", 1},
+      {"backslash means nothing inside", "/* \\*/x", "x", 1},
+      {"end of input inside", "a/* open\n", "a", 2},
+      {"carriage returns inside", "/*\r\n*\r/ */z", "z", 2},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(CharReader, BackslashPairs) {
+  const Row rows[] = {
+      {"joins lines, still counted", "ab\\\ncd\n", "abcd\n", 3},
+      {"drops any character", "a\\b\\\\c", "ac", 1},
+      {"before a comment opener", "\\/* x */", "* x */", 1},
+      {"at the end of input", "x\\", "x", 1},
+      {"before a carriage return line end", "a\\\r\nb", "ab", 2},
+      {"before a lone carriage return", "a\\\rb", "ab", 1},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(CharReader, Literals) {
+  const Row rows[] = {
+      {"escaped quote", "x\"a\\\"b\"y", "x0y", 1},
+      {"brace in quotes", "'{'", "0", 1},
+      {"escaped single quote", "'\\''", "0", 1},
+      {"comment markers inside", "\"/* not a comment */\"", "0", 1},
+      {"newlines inside are counted", "\"a\nb\\\nc\"\n", "0\n", 4},
+      {"quotes of the other kind", "\"it's\" 'a\"'", "0 0", 1},
+      {"carriage return line end inside", "\"a\\\r\nb\"", "0", 2},
+  };
+  for (const Row& row : rows) check(row);
+
+  for (size_t capacity : CAPACITIES) {
+    Read open = read_all("x \"never closed\n", capacity);
+    EXPECT_EQ(open.chars, "x ");
+    EXPECT_EQ(open.open_quote, '"');
+    EXPECT_EQ(open.lines, 2);
+  }
+}
+
+TEST(CharReader, DirectiveLines) {
+  const Row rows[] = {
+      {"skipped whole", "#include <a.h>\nx", "\nx", 2},
+      {"continuation line", "#define X \\\n  (1)\ny", "\ny", 3},
+      {"not at a line start", "  #define X\n", "  #define X\n", 2},
+      {"line directive", "#line 100\nx", "\nx", 100},
+      {"line directive, blank before newline", "#line 100 \nx", "\nx", 100},
+      {"line marker", "# 100 \"file.c\"\nx", "\nx", 100},
+      {"short form", "#li 7\nx", "\nx", 7},
+      {"tab after the hash", "#\tline 7\nx", "\nx", 7},
+      {"not a line directive", "#lx 7\n#pragma 5\nx", "\n\nx", 3},
+      {"letter l then digits", "#l7\nx", "\nx", 2},
+      {"nine digits at most", "# 1234567890\nx", "\nx", 123456789},
+      {"digits at the end of input", "# 55", "", 54},
+      {"comment on the line", "#line 100 /* a\nb */\nx", "\nx", 101},
+      {"comment opened inside quotes", "#define W \"a/*b\"\nz */ q\nx", "\nx", 3},
+      {"quotes open no literal", "#error don't\nx", "\nx", 2},
+      {"lone hash", "#\nx", "\nx", 2},
+      {"hash after a comment", "/* c */#define X\nx", "\nx", 2},
+      {"end of input inside", "#define X", "", 1},
+      {"after a carriage return line end", "a\r\n#define X\r\nb", "a\n\nb", 3},
+      {"line zero", "#line 0\nx", "\nx", 0},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(CharReader, BytesAsTheyStand) {
+  const Row rows[] = {
+      {"lone carriage return", "a\rb", "a\rb", 1},
+      {"carriage return line ends", "a\r\nb\r\n", "a\nb\n", 3},
+      {"double carriage return", "a\r\r\nb", "a\r\nb", 2},
+      {"byte 26 and high bytes", std::string("\x1a\xff\x80", 3), std::string("\x1a\xff\x80", 3), 1},
+      {"NUL bytes", std::string("a\0b", 3), std::string("a\0b", 3), 1},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(CharReader, PlainTextSkipMatchesCharacterReads) {
+  // skip_plain_text must leave the reader exactly where single reads would: same characters
+  // after it, same line count, same line-start flag (which decides whether "#" opens a directive).
+  const std::string texts[] = {
+      "int x;\n#define A {\n}\n",  "a\n\n#x\nb{c}", "x\n  #y\n",  "{ /* } */ '}' \"{\" }\n#z\n",
+      "abc\r\n#define\r\nq",       "\n\n\n",        "x\\\n#y\n",
+  };
+  for (const std::string& text : texts) {
+    for (size_t capacity : CAPACITIES) {
+      Read expected = read_all(text, capacity);
+      int fd = memory_file(text);
+      std::string buffer(capacity, '\0');
+      InputStream in;
+      open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+      reset_reader_state();
+      std::string chars;
+      for (;;) {
+        const unsigned char* before = in.pos;
+        skip_plain_text(in);
+        chars.append(reinterpret_cast<const char*>(before), in.pos - before);
+        int c = read_source_char(in);
+        if (c < 0) break;
+        chars.push_back(static_cast<char>(c));
+      }
+      close(fd);
+      EXPECT_EQ(chars, expected.chars) << text << ", buffer " << capacity;
+      EXPECT_EQ(reader_state.current_line, expected.lines) << text;
+    }
+  }
+}
+
+TEST(CharReader, ReadErrorIsRecorded) {
+  int fd = open("/", O_RDONLY);
+  unsigned char buffer[64];
+  InputStream in;
+  open_input_stream(in, fd, buffer, sizeof buffer);
+  EXPECT_LT(read_source_char(in), 0);
+  EXPECT_EQ(in.error, EISDIR);
+  close(fd);
+}

@@ -1,0 +1,62 @@
+// Old-style definitions: declarations bound to parameters, types promoted.
+
+#include "e2e/harness.h"
+
+namespace {
+
+// An old-style definition of `count` parameters declared in reverse order, one declaration each,
+// alternately "char" (promoted) and "char *" (kept), and its prototype.
+std::string reversed_declarations(int count, bool prototype) {
+  std::string list, declarations, expected;
+  for (int i = 0; i < count; ++i) {
+    std::string name = "p" + std::to_string(i);
+    list += (i ? ", " : "") + name;
+    expected += (i ? ", " : "") + std::string(i % 2 ? "char *" : "int ") + name;
+  }
+  for (int i = count - 1; i >= 0; --i) {
+    declarations += std::string(i % 2 ? "char *" : "char ") + "p" + std::to_string(i) + ";\n";
+  }
+  return prototype ? "int f _P((" + expected + "));\n" : "f(" + list + ")\n" + declarations + "{ }\n";
+}
+
+const Case CASES[] = {
+    {"PromotionTable", {"-z"},
+     "f(a, b, c, d, e, g) char a; short b; float c; unsigned char d; char *e; short int g; { }\n", {},
+     "int f _P((int a, int b, double c, unsigned int d, char *e, short int g));\n"},
+    {"PointersAndArraysKeepTheirTypes", {"-z"}, "f(p, s, u) float *p; char s[]; unsigned short u; { }\n", {},
+     "int f _P((float *p, char s[], unsigned int u));\n"},
+    {"AnyOrder", {"-z"}, "f(a, b, c) int c; char *b; { }\n", {}, "int f _P((int a, char *b, int c));\n"},
+    {"SeveralDeclarators", {"-z"},
+     "f(a, b) char a, b; { }\ng(p, q) char *p, q; { }\nh(a, b) int a[10], b; { }\n"
+     "i(fp, x) int (*fp)(), x; { }\n",
+     {},
+     "int f _P((int a, int b));\nint g _P((char *p, int q));\nint h _P((int a[10 ], int b));\n"
+     "int i _P((int (*fp )(), int x));\n"},
+    {"TypeFromTheFirstDeclaratorOnly", {"-z"}, "f(a, b, c) unsigned char *a, b, c; { }\n", {},
+     "int f _P((unsigned char *a, unsigned int b, unsigned int c));\n"},
+    {"FunctionPointerPromoted", {"-z"},
+     "f(fp) int (*fp)(char); { }\ng(fp) int (*fp)(register int, float); { }\n", {},
+     "int f _P((int (*fp )(int )));\nint g _P((int (*fp )(int, double )));\n"},
+    {"MissingDeclaration", {"-z"}, "f(a, b) int b; { }\n", {}, "int f _P((int a, int b));\n"},
+    {"DeclarationNamingNoParameter", {"-z"}, "f(a) int a, b; long c; { }\n", {}, "int f _P((int a));\n"},
+    {"DeclaredTwice", {"-z"}, "f(a) int a; long a; { }\n", {}, "int f _P((int a));\n"},
+    {"NoTypeWord", {"-z"}, "f(a) register a; { }\ng(a) unsigned a; { }\n", {},
+     "int f _P((a));\nint g _P((unsigned a));\n"},
+    {"RegisterDropped", {"-z"}, "f(a) register int a; { }\n", {}, "int f _P((int a));\n"},
+    {"StructureTagMatchesFirst", {"-z"}, "f(a, b) struct a *b; { }\n", {},
+     "int f _P((struct a *b, int b));\n"},
+    {"EmptyEntryBoundFirst", {"-z"}, "f(a,,b) int b; { }\n", {}, "int f _P((int a, int b, int b));\n"},
+    {"EmptyDeclarations", {"-z"}, "f(a) int a;; { }\n", {}, "int f _P((int a));\n"},
+    {"UnfinishedDeclarationDropped", {"-z"}, "f(a) char *a { }\n", {}, "int f _P((int a));\n"},
+    {"OmittedNames", {"-z", "-x"}, "f(a, s, v) char a; char *s; float v[]; { }\n", {},
+     "int f _P((int, char *, float[]));\n"},
+    {"StaticOldStyle", {"-s", "-n"}, "static char *dup(s) char *s; { return s; }\n", {},
+     with_macro_block("/*       1 */ static char *dup _P((char *s));\n")},
+    {"MoreThanTwentyParameters", {"-z"}, reversed_declarations(30, false), {}, reversed_declarations(30, true)},
+    {"HundredThousandDeclarations", {"-z"}, reversed_declarations(100000, false), {},
+     reversed_declarations(100000, true)},
+};
+
+INSTANTIATE_TEST_SUITE_P(OldStyle, EndToEnd, testing::ValuesIn(CASES), case_name);
+
+}  // namespace

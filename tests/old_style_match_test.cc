@@ -1,0 +1,115 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/old_style_match.h"
+#include "test_support.h"
+
+TEST(OldStyleMatch, TypePrefix) {
+  struct Row {
+    std::initializer_list<const char*> declaration;
+    const char* prefix;
+  };
+  const Row rows[] = {
+      {{"char", "a"}, "||char|"},
+      {{"unsigned", "char", "*", "p"}, "||unsigned|char|"},
+      {{"int", "a", "[", "10", "]"}, "||int|"},
+      {{"int", "(", "*", "fp", ")", "(", ")"}, "||int|"},
+      {{"b"}, "||"},
+      {{}, "|"},
+  };
+  for (const Row& row : rows) {
+    Token* declaration = make_list(row.declaration);
+    Token* prefix = type_prefix(declaration);
+    EXPECT_EQ(list_texts(prefix), row.prefix);
+    token_list_free(prefix);
+    token_list_free(declaration);
+  }
+}
+
+TEST(OldStyleMatch, Promotion) {
+  struct Row {
+    std::initializer_list<const char*> words;
+    const char* promoted;
+  };
+  const Row rows[] = {
+      {{"char", "c"}, "|int|c|"},
+      {{"short", "", "s"}, "|int||s|"},
+      {{"float", "f"}, "|double|f|"},
+      {{"unsigned", "char", "c"}, "|unsigned|int|c|"},
+      {{"char", "*", "p"}, "|char|*|p|"},
+      {{"short", "int", "s"}, "|short|int|s|"},
+      {{"float", "*", "f"}, "|float|*|f|"},
+      {{"int", "(", "*", "fp", ")", "(", "char", ")"}, "|int|(|*|fp|)|(|int|)|"},
+      {{"char"}, "|int|"},
+  };
+  for (const Row& row : rows) {
+    Token* list = make_list(row.words);
+    promote_old_style_types(list);
+    EXPECT_EQ(list_texts(list), row.promoted);
+    token_list_free(list);
+  }
+}
+
+TEST(OldStyleMatch, JoinCopyAndHoldsLastOf) {
+  Token* a = make_list({"char"});
+  Token* b = make_list({"*", "p"});
+  Token* joined = token_list_join_copy(a, b);
+  EXPECT_EQ(list_texts(joined), "||char||*|p|");
+  EXPECT_TRUE(token_list_holds_last_of(joined, b));
+  EXPECT_FALSE(token_list_holds_last_of(a, b));
+  Token* empty = token_list_new();
+  EXPECT_TRUE(token_list_holds_last_of(a, empty));  // every list holds the empty head's text
+  for (Token* t : {a, b, joined, empty}) token_list_free(t);
+}
+
+// Binding through the index must pick exactly the parameter the plain rule picks: the first
+// unbound one, in list order, whose last token's text the declaration holds.
+TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
+  std::mt19937 random(12345);
+  const std::vector<std::string> names = {"a", "b", "c", "", "int", "x"};
+  auto pick = [&] { return names[random() % names.size()]; };
+  for (int round = 0; round < 2000; ++round) {
+    ParameterTable table;
+    std::vector<Token*> reference;
+    std::vector<bool> reference_bound;
+    size_t count = random() % 6;
+    for (size_t i = 0; i < count; ++i) {
+      bool typed = random() % 2;
+      std::string name = pick();
+      for (int copy = 0; copy < 2; ++copy) {
+        Token* parameter = make_list({});
+        if (typed) token_list_append(parameter, "int");
+        if (!name.empty()) token_list_append(parameter, name.c_str());
+        if (copy == 0) table.add(parameter);
+        if (copy == 1) reference.push_back(parameter);
+      }
+      reference_bound.push_back(false);
+    }
+    Token* type_list = make_list({"long"});
+    for (int d = 0; d < 5; ++d) {
+      Token* declaration = make_list({});
+      Token* tail = declaration;
+      for (size_t w = random() % 4; w > 0; --w) tail = token_list_append(tail, pick().c_str());
+      bind_declaration(table, declaration, type_list);
+      for (size_t i = 0; i < count; ++i) {
+        if (reference_bound[i] || !token_list_holds_last_of(declaration, reference[i])) continue;
+        reference_bound[i] = true;
+        token_list_free(reference[i]);
+        reference[i] = token_list_join_copy(type_list, declaration);
+        promote_old_style_types(reference[i]);
+        break;
+      }
+      token_list_free(declaration);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(list_texts(table.param_table[i]), list_texts(reference[i])) << "round " << round;
+      EXPECT_EQ(table.param_bound[i], reference_bound[i]);
+      token_list_free(reference[i]);
+    }
+    token_list_free(type_list);
+    table.free_lists();
+  }
+}

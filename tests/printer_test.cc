@@ -1,0 +1,143 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "output/printer.h"
+#include "output/writer.h"
+#include "test_support.h"
+
+namespace {
+
+// Prints one prototype with the options set by `configure` and returns the line.
+template <typename Configure>
+std::string printed(Token* declaration, Token* parameters, int64_t line, Configure configure) {
+  reset_options();
+  configure(options);
+  int fd = memory_file("");
+  set_output_descriptor(fd);
+  print_prototype(declaration, parameters, line);
+  flush_output();
+  set_output_descriptor(1);
+  std::string text = memory_file_content(fd);
+  close(fd);
+  token_list_free(declaration);
+  token_list_free(parameters);
+  reset_options();
+  return text;
+}
+
+std::string printed(Token* declaration, Token* parameters) {
+  return printed(declaration, parameters, 1, [](Options&) {});
+}
+
+auto omit_names = [](Options& o) { o.opt_omit_names = true; };
+
+}  // namespace
+
+TEST(Printer, SpacingFollowsIdentifierLikeTokens) {
+  EXPECT_EQ(printed(make_list({"static", "char", "*", "name"}), make_list({"char", "*", "s"})),
+            "static char *name _P((char *s));\n");
+  EXPECT_EQ(printed(make_list({"unsigned", "*", "*", "p"}), token_new("void")),
+            "unsigned **p _P((void));\n");
+  // Punctuation takes a blank after an identifier or number, never before "," or "[".
+  EXPECT_EQ(printed(make_list({"int", "f"}),
+                    make_list({"int", "c", "[", "10", "]", ",", "int", "(", "*", "cb", ")", "(",
+                               "int", ",", "char", "*", ")"})),
+            "int f _P((int c[10 ], int (*cb )(int, char *)));\n");
+}
+
+TEST(Printer, OneWordDeclarationGetsInt) {
+  EXPECT_EQ(printed(make_list({"f"}), make_list({"int", "a"})), "int f _P((int a));\n");
+  EXPECT_EQ(printed(make_list({"static", "f"}), make_list({"int", "a"})),
+            "static f _P((int a));\n");
+  // Empty tokens are not words.
+  EXPECT_EQ(printed(make_list({"", "", "f"}), make_list({"int", "a"})), "int f _P((int a));\n");
+}
+
+TEST(Printer, EmptyTokensTakeADueBlank) {
+  // "int" added in front of an empty parameter, then the parameter's empty head.
+  EXPECT_EQ(printed(make_list({"int", "f"}),
+                    make_list({"", "int", "a", ",", "int", "", ",", "", "int", "b"})),
+            "int f _P((int a, int , int b));\n");
+}
+
+TEST(Printer, LineNumbersAndExtern) {
+  auto numbered = [](Options& o) { o.opt_line_numbers = true; };
+  EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 12, numbered),
+            "/*      12 */ int f _P((void));\n");
+  EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 123456789, numbered),
+            "/*123456789 */ int f _P((void));\n");
+  EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 9876543210LL, numbered),
+            "/*9876543210 */ int f _P((void));\n");
+
+  auto external = [](Options& o) { o.opt_extern = true; };
+  EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, external),
+            "extern int f _P((int a));\n");
+  EXPECT_EQ(printed(make_list({"static", "int", "f"}), make_list({"int", "a"}), 1, external),
+            "static int f _P((int a));\n");
+}
+
+TEST(Printer, MacroChoices) {
+  auto plain = [](Options& o) { o.opt_use_macro = false; };
+  EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, plain), "int f(int a);\n");
+  auto named = [](Options& o) { o.prototype_macro = "%s%n"; };
+  EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, named),
+            "int f %s%n((int a));\n");
+  auto empty = [](Options& o) { o.prototype_macro = ""; };
+  EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, empty),
+            "int f ((int a));\n");
+}
+
+TEST(Printer, OmittedNames) {
+  struct Row {
+    std::vector<const char*> parameters;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {{"int", "a", ",", "char", "*", "b"}, "int, char *"},
+      {{"struct", "point", "p"}, "struct point"},
+      {{"int", "c", "[", "10", "]"}, "int[10 ]"},
+      {{"char", "*", "argv", "[", "]"}, "char *[]"},
+      // A function pointer's name stands before ")" and stays.
+      {{"int", "(", "*", "fp", ")", "(", ")"}, "int (*fp )()"},
+      // Type keywords are never left out.
+      {{"int", "int"}, "int int"},
+      {{"struct", "point", ",", "enum", "color"}, "struct, enum"},
+      {{"int", "", "size_t"}, "int "},
+      {{"void"}, "void"},
+  };
+  for (const Row& row : rows) {
+    Token* parameters = make_list({});
+    Token* tail = parameters;
+    for (const char* word : row.parameters) tail = token_list_append(tail, word);
+    EXPECT_EQ(printed(make_list({"int", "f"}), parameters, 1, omit_names),
+              std::string("int f _P((") + row.expected + "));\n")
+        << row.expected;
+  }
+}
+
+TEST(Printer, MacroBlockBannerAndTrailer) {
+  int fd = memory_file("");
+  set_output_descriptor(fd);
+  print_macro_header("M");
+  print_file_banner("dir/a file.c");
+  print_macro_trailer("M");
+  flush_output();
+  set_output_descriptor(1);
+  EXPECT_EQ(memory_file_content(fd),
+            "#if defined(__STDC__) || defined(__cplusplus)\n# define M(s) s\n#else\n"
+            "# define M(s) ()\n#endif\n\n\n/* dir/a file.c */\n\n#undef M\n");
+  close(fd);
+}
+
+TEST(Printer, TypeKeywords) {
+  for (const char* word : {"char", "const", "double", "enum", "float", "int", "long", "short",
+                           "signed", "struct", "union", "unsigned", "void", "volatile"}) {
+    EXPECT_TRUE(is_type_keyword(word)) << word;
+  }
+  for (const char* word : {"Int", "register", "size_t", "", "int "}) {
+    EXPECT_FALSE(is_type_keyword(word)) << word;
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "analysis/token_list.h"
+
+// Helpers shared by the unit tests.
+
+// A descriptor reading `content`, from an anonymous in-memory file.
+inline int memory_file(const std::string& content) {
+  int fd = memfd_create("declmine-test", 0);
+  if (fd < 0 || write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+    perror("memory_file");
+    return -1;
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// Everything written to a descriptor made by memory_file.
+inline std::string memory_file_content(int fd) {
+  std::string content;
+  lseek(fd, 0, SEEK_SET);
+  char block[4096];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) > 0) content.append(block, static_cast<size_t>(n));
+  return content;
+}
+
+// A token list with an empty head and then `words`.
+inline Token* make_list(std::initializer_list<const char*> words) {
+  Token* head = token_list_new();
+  Token* tail = head;
+  for (const char* w : words) tail = token_list_append(tail, w);
+  return head;
+}
+
+// The texts of a list, each followed by "|", so that empty tokens show.
+inline std::string list_texts(const Token* list) {
+  std::string texts;
+  for (; list != nullptr; list = list->next) texts += std::string(list->text()) + "|";
+  return texts;
+}
