@@ -138,33 +138,48 @@ TEST(CharReader, BytesAsTheyStand) {
   for (const Row& row : rows) check(row);
 }
 
-TEST(CharReader, PlainTextSkipMatchesCharacterReads) {
-  // skip_plain_text must leave the reader exactly where single reads would: same characters
-  // after it, same line count, same line-start flag (which decides whether "#" opens a directive).
+TEST(CharReader, BlockReadMatchesCharacterReads) {
+  // read_block_rest must leave the reader exactly where reading the block one character at a time
+  // would: at the same byte, with the same line count and line-start flag (which decides whether
+  // "#" opens a directive). Long texts take the 64-byte path as well as the short one.
   const std::string texts[] = {
-      "int x;\n#define A {\n}\n",  "a\n\n#x\nb{c}", "x\n  #y\n",  "{ /* } */ '}' \"{\" }\n#z\n",
-      "abc\r\n#define\r\nq",       "\n\n\n",        "x\\\n#y\n",
+      "int x;\n#define A {\n}\n}",
+      "a\n\n#x\nb{c}}",
+      "x\n  #y\n}",
+      "{ /* } */ '}' \"{\" }\n#z\n}",
+      "abc\r\n#define\r\nq}",
+      "x\\\n#y\n}",
+      "{ if (a) { b = c / d; }\r\n  while (x) { y(); }\n#if 0\n}\n#endif\n\"}\" '{' /* { */ }\n}",
+      std::string(40, 'x') + "\n" + std::string(17, '\n') + "#q\n" + std::string(33, 'y') + "\r\r\n}",
+      std::string(200, 'a') + "\n{" + std::string(70, '\n') + "}" + std::string(64, '{') +
+          std::string(65, '}') + "tail",
+      std::string(3000, '\n') + "}" + std::string(100, ' '),
+      std::string(70, ' ') + "/" + std::string(63, ' ') + "/" + "* c */ a / b '\\'' \"\\\"}\" x # y\n#z {\n}\n}",
+      std::string(63, ' ') + "#\n#a\n" + std::string(62, '{') + std::string(62, '}') + "/* open",
+      "{ \"open",
   };
   for (const std::string& text : texts) {
     for (size_t capacity : CAPACITIES) {
-      Read expected = read_all(text, capacity);
+      // Reference: one character at a time until the depth, starting at 1, comes back to 0.
       int fd = memory_file(text);
       std::string buffer(capacity, '\0');
       InputStream in;
       open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
       reset_reader_state();
-      std::string chars;
-      for (;;) {
-        const unsigned char* before = in.pos;
-        skip_plain_text(in);
-        chars.append(reinterpret_cast<const char*>(before), in.pos - before);
-        int c = read_source_char(in);
-        if (c < 0) break;
-        chars.push_back(static_cast<char>(c));
-      }
+      int64_t depth = 1;
+      for (int c; depth > 0 && (c = read_source_char(in)) >= 0;) depth += (c == '{') - (c == '}');
+      ReaderState expected = reader_state;
+      int after = read_source_char(in);
       close(fd);
-      EXPECT_EQ(chars, expected.chars) << text << ", buffer " << capacity;
-      EXPECT_EQ(reader_state.current_line, expected.lines) << text;
+
+      fd = memory_file(text);
+      open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+      reset_reader_state();
+      EXPECT_EQ(read_block_rest(in), depth == 0 ? 0 : EOF) << text << ", buffer " << capacity;
+      EXPECT_EQ(reader_state.current_line, expected.current_line) << text << ", buffer " << capacity;
+      EXPECT_EQ(reader_state.at_line_start, expected.at_line_start) << text << ", buffer " << capacity;
+      EXPECT_EQ(read_source_char(in), after) << text << ", buffer " << capacity;
+      close(fd);
     }
   }
 }

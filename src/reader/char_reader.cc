@@ -1,18 +1,21 @@
 #include "reader/char_reader.h"
 
-#include <algorithm>
-#include <cstring>
+#include "reader/byte_scan.h"
+
+// The fast paths below pass over runs of bytes that the layers would return one by one without
+// change, counting the newlines among them as read_raw_char would. Each names the bytes it stops
+// before. A carriage return never needs to be one of them: one that precedes a newline would be
+// dropped, and it stands before that newline whether it is dropped or not, so neither the line count
+// nor anything that follows changes.
+
+using byte_scan::mask_of;
+using byte_scan::scan_to_stop;
 
 ReaderState reader_state;
 
 namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-// Newlines in [begin, end), added to the line count by the scans that skip bytes wholesale.
-int64_t count_newlines(const unsigned char* begin, const unsigned char* end) {
-  return std::count(begin, end, static_cast<unsigned char>('\n'));
-}
 
 }  // namespace
 
@@ -26,22 +29,20 @@ int read_carriage_return(InputStream& in) {
 }
 
 // The comment ends at the first "*/" whose "*" is not the one that opened it. Backslashes mean
-// nothing here, and a carriage return never stands between "*" and "/", so the bytes can be searched
-// as they are, counting every newline byte as read_raw_char would.
+// nothing here, so only "/" needs a look.
 bool skip_comment(InputStream& in) {
   int previous = ' ';
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return false;
     const unsigned char* begin = in.pos;
-    const unsigned char* slash =
-        static_cast<const unsigned char*>(memchr(begin, '/', in.end - begin));
-    if (slash == nullptr) {
-      reader_state.current_line += count_newlines(begin, in.end);
+    int64_t lines = 0;
+    const unsigned char* slash = scan_to_stop(begin, in.end, lines, [](auto q, size_t n) { return mask_of(q, n, '/'); });
+    reader_state.current_line += lines;
+    if (slash == in.end) {
       previous = in.end[-1];
       in.pos = in.end;
       continue;
     }
-    reader_state.current_line += count_newlines(begin, slash);
     if (slash > begin) previous = slash[-1];
     in.pos = slash + 1;
     if (previous == '*') return true;
@@ -70,22 +71,27 @@ int skip_directive_line(InputStream& in) {
     // it has already been counted.
     reader_state.current_line = (c == '\n') ? number : number - 1;
   }
-  while (c >= 0 && c != '\n') c = read_filtered_char(in);
+  // The rest of the line. Only a newline, a comment or a backslash pair can change what is read.
+  while (c >= 0 && c != '\n') {
+    int64_t no_lines = 0;  // the scan stops at the first newline
+    in.pos = scan_to_stop(in.pos, in.end, no_lines,
+                          [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
+    c = read_filtered_char(in);
+  }
   return c;
 }
 
-// Inside a literal "/" opens no comment, so only the closing quote and backslashes matter; a
-// carriage return is never either, so the bytes between them can be passed over as they are.
+// Inside a literal "/" opens no comment, so only the closing quote and backslashes matter.
 int read_literal(InputStream& in, int quote) {
   reader_state.open_quote = quote;
+  auto stops = [quote](auto q, size_t n) { return mask_of(q, n, static_cast<char>(quote), '\\'); };
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return EOF;
-    const unsigned char* p = in.pos;
-    const unsigned char* end = in.end;
-    while (p < end && *p != quote && *p != '\\') ++p;
-    reader_state.current_line += count_newlines(in.pos, p);
+    int64_t lines = 0;
+    const unsigned char* p = scan_to_stop(in.pos, in.end, lines, stops);
+    reader_state.current_line += lines;
     in.pos = p;
-    if (p == end) continue;
+    if (p == in.end) continue;
     ++in.pos;
     if (*p == '\\') {
       read_raw_char(in);
@@ -96,37 +102,74 @@ int read_literal(InputStream& in, int quote) {
   }
 }
 
-namespace {
+// The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
+// so here each stretch of 64 bytes is classed at once: braces are counted as they pass, and every
+// other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes and
+// "#" need a closer look. A comment or a literal is read through with the same routines that
+// read_source_char uses, "/" before anything else and "#" within a line are ordinary, and the rest
+// ("\\", "#" at a line start, a "/" at the end of the buffer) goes through read_source_char itself.
+int read_block_rest(InputStream& in) {
+  int64_t depth = 1;
+  for (;;) {
+    if (in.pos == in.end && !refill_input(in)) return EOF;
+    const unsigned char* p = in.pos;
+    size_t n = std::min<size_t>(static_cast<size_t>(in.end - p), 64);
+    uint64_t opens = mask_of(p, n, '{');
+    uint64_t closes = mask_of(p, n, '}');
+    uint64_t specials = mask_of(p, n, '/', '\\', '"', '\'', '#');
+    // The bytes up to the first special one, or the whole stretch.
+    unsigned plain = specials != 0 ? byte_scan::first_bit(specials) : static_cast<unsigned>(n);
 
-// Bytes that skip_plain_text stops before: braces, which the caller counts, and every byte that
-// read_source_char might not return as it stands: "/" (a comment may start), "\" (a backslash
-// pair), quotes (a literal), "#" (a directive at a line start) and carriage return (it may join
-// the newline after it). A newline is passed over but counted, and sets the line-start flag.
-enum : unsigned char { PLAIN = 0, NEWLINE = 1, STOP = 2 };
+    unsigned passed = plain;
+    bool closed = false;
+    for (uint64_t braces = (opens | closes) & (plain < 64 ? byte_scan::bits_below(plain) : ~0ULL);
+         braces != 0; braces &= braces - 1) {
+      unsigned at = byte_scan::first_bit(braces);
+      if ((opens >> at) & 1) {
+        ++depth;
+      } else if (--depth == 0) {
+        passed = at + 1;
+        closed = true;
+        break;
+      }
+    }
+    if (passed > 0) {
+      uint64_t newlines = byte_scan::newlines_of(p, n);
+      reader_state.current_line +=
+          byte_scan::count_bits(passed < 64 ? newlines & byte_scan::bits_below(passed) : newlines);
+      reader_state.at_line_start = (p[passed - 1] == '\n');
+      in.pos = p + passed;
+    }
+    if (closed) return 0;
+    if (passed == n) continue;
 
-struct PlainTextTable {
-  unsigned char kind[256] = {};
-  constexpr PlainTextTable() {
-    kind[static_cast<unsigned char>('\n')] = NEWLINE;
-    for (unsigned char c : {'{', '}', '/', '\\', '"', '\'', '#', '\r'}) kind[c] = STOP;
+    int c = *in.pos;
+    if (c == '/' && in.pos + 1 < in.end) {
+      in.pos += 1;
+      if (*in.pos == '*') {
+        in.pos += 1;
+        if (!skip_comment(in)) return EOF;  // yields no character: the line-start flag stays
+      } else {
+        reader_state.at_line_start = false;
+      }
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      in.pos += 1;
+      reader_state.at_line_start = false;
+      if (read_literal(in, c) < 0) return EOF;
+      continue;
+    }
+    if (c == '#' && !reader_state.at_line_start) {
+      in.pos += 1;
+      continue;
+    }
+    c = read_source_char(in);
+    if (c < 0) return EOF;
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return 0;
+    }
   }
-};
-
-constexpr PlainTextTable plain_text;
-
-}  // namespace
-
-void skip_plain_text(InputStream& in) {
-  const unsigned char* p = in.pos;
-  const unsigned char* end = in.end;
-  int64_t lines = 0;
-  unsigned kind;
-  while (p < end && (kind = plain_text.kind[*p]) != STOP) {
-    lines += kind;
-    ++p;
-  }
-  if (p == in.pos) return;
-  reader_state.current_line += lines;
-  reader_state.at_line_start = (p[-1] == '\n');
-  in.pos = p;
 }

@@ -71,7 +71,6 @@ inline int read_source_char(InputStream& in) {
   return c;
 }
 
-// Passes over the bytes ahead in the buffer that read_source_char would return one by one and
-// unchanged, stopping before the first brace or any byte that starts something the layers above
-// rewrite. See the definition for which bytes those are.
-void skip_plain_text(InputStream& in);
+// Reads through the rest of a brace block whose "{" has been read, exactly as reading it with
+// read_source_char up to the "}" that balances it would. Returns 0 after that "}", or EOF.
+int read_block_rest(InputStream& in);

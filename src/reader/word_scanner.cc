@@ -10,21 +10,6 @@ bool is_word_char(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Reads on to the "}" that closes a block whose "{" has been read. Returns 0, or EOF.
-int skip_block(InputStream& in) {
-  int64_t depth = 1;
-  for (;;) {
-    skip_plain_text(in);
-    int c = read_source_char(in);
-    if (c < 0) return c;
-    if (c == '{') {
-      ++depth;
-    } else if (c == '}' && --depth == 0) {
-      return 0;
-    }
-  }
-}
-
 }  // namespace
 
 int next_word(std::string& word, InputStream& in) {
@@ -33,7 +18,7 @@ int next_word(std::string& word, InputStream& in) {
   if (c < 0) return -1;
   word.clear();
   if (c == '{') {
-    if (skip_block(in) < 0) {
+    if (read_block_rest(in) < 0) {
       reader_state.lookahead = EOF;
       return -1;
     }

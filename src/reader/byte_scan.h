@@ -1,0 +1,77 @@
+#pragma once
+
+// Bit masks over 64 bytes of the input buffer at a time, for the reader's fast paths: bit i of a
+// mask is set when byte i of the stretch is one of the bytes asked for. SSE2, which every x86-64
+// processor has, computes them sixteen bytes at a time; elsewhere, and for the last few bytes of a
+// buffer, a plain loop computes the same masks.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace byte_scan {
+
+// The number of bits set, without the library call that the compiler makes for processors that
+// lack a population-count instruction.
+inline unsigned count_bits(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// The mask of the bits below bit `n` (n < 64).
+inline uint64_t bits_below(unsigned n) { return (uint64_t{1} << n) - 1; }
+
+inline unsigned first_bit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
+
+// The mask of the bytes among the `n` at `p` (at most 64 count) that equal one of `c...`.
+template <typename... Chars>
+uint64_t mask_of(const unsigned char* p, size_t n, Chars... c) {
+#if defined(__SSE2__)
+  if (n >= 64) {
+    uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+      __m128i any = _mm_setzero_si128();
+      ((any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c))))), ...);
+      mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(any))) << (16 * part);
+    }
+    return mask;
+  }
+#endif
+  uint64_t mask = 0;
+  n = std::min<size_t>(n, 64);
+  for (size_t i = 0; i < n; ++i) {
+    mask |= static_cast<uint64_t>(((p[i] == static_cast<unsigned char>(c)) || ...)) << i;
+  }
+  return mask;
+}
+
+inline uint64_t newlines_of(const unsigned char* p, size_t n) { return mask_of(p, n, '\n'); }
+
+// Returns the first byte in [p, end) whose bit `stop_mask(q, n)` sets, or `end`, adding the
+// newlines before it to `lines`.
+template <typename StopMask>
+const unsigned char* scan_to_stop(const unsigned char* p, const unsigned char* end, int64_t& lines,
+                                  StopMask stop_mask) {
+  while (p < end) {
+    size_t n = std::min<size_t>(static_cast<size_t>(end - p), 64);
+    uint64_t stops = stop_mask(p, n);
+    uint64_t newlines = newlines_of(p, n);
+    if (stops != 0) {
+      unsigned at = first_bit(stops);
+      lines += count_bits(newlines & bits_below(at));
+      return p + at;
+    }
+    lines += count_bits(newlines);
+    p += n;
+  }
+  return p;
+}
+
+}  // namespace byte_scan
