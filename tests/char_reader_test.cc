@@ -157,6 +157,9 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
       std::string(70, ' ') + "/" + std::string(63, ' ') + "/" + "* c */ a / b '\\'' \"\\\"}\" x # y\n#z {\n}\n}",
       std::string(63, ' ') + "#\n#a\n" + std::string(62, '{') + std::string(62, '}') + "/* open",
       "{ \"open",
+      // The closing brace as the last byte of a 64-byte stretch, with newlines before it.
+      std::string(10, '\n') + std::string(53, 'x') + "}",
+      "''" + std::string(10, '\n') + std::string(51, 'x') + "}",
   };
   for (const std::string& text : texts) {
     for (size_t capacity : CAPACITIES) {

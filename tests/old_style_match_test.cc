@@ -75,7 +75,8 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
     ParameterTable table;
     std::vector<Token*> reference;
     std::vector<bool> reference_bound;
-    size_t count = random() % 6;
+    // Small tables are searched in order, large ones through an index: both must agree.
+    size_t count = round % 2 ? random() % 6 : 17 + random() % 20;
     for (size_t i = 0; i < count; ++i) {
       bool typed = random() % 2;
       std::string name = pick();
@@ -89,7 +90,7 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
       reference_bound.push_back(false);
     }
     Token* type_list = make_list({"long"});
-    for (int d = 0; d < 5; ++d) {
+    for (int d = 0; d < 30; ++d) {
       Token* declaration = make_list({});
       Token* tail = declaration;
       for (size_t w = random() % 4; w > 0; --w) tail = token_list_append(tail, pick().c_str());
@@ -110,6 +111,6 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
       token_list_free(reference[i]);
     }
     token_list_free(type_list);
-    table.free_lists();
+    table.clear();
   }
 }

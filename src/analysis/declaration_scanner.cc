@@ -22,6 +22,7 @@ bool is_skipped_statement_word(const std::string& word) {
 
 void scan_declarations(InputStream& in) {
   std::string word;
+  ParameterTable parameters;  // parse_parameters' working storage
   Token* declaration = nullptr;
   for (;;) {
     // A new statement.
@@ -55,7 +56,7 @@ void scan_declarations(InputStream& in) {
         skip_statement(word, in);
         break;
       }
-      ParseResult result = parse_parameters(in);
+      ParseResult result = parse_parameters(in, parameters);
       if (result.status == NO_DEFINITION) skip_statement(word, in);
       if (result.status == PARAMETER_LIST) {
         if (may_print) print_prototype(declaration, result.parameters, start_line);

@@ -57,14 +57,39 @@ void promote_old_style_types(Token* list) {
   }
 }
 
-void ParameterTable::free_lists() {
+void ParameterTable::clear() {
   for (Token* list : param_table) token_list_free(list);
   param_table.clear();
   param_bound.clear();
+  unbound_by_name.clear();
+  indexed = false;
 }
 
+namespace {
+
+// Puts the declaration in parameter `index`'s place.
+void bind_to(ParameterTable& table, size_t index, const Token* declaration, const Token* type_list) {
+  table.param_bound[index] = true;
+  token_list_free(table.param_table[index]);
+  table.param_table[index] = token_list_join_copy(type_list, declaration);
+  promote_old_style_types(table.param_table[index]);
+}
+
+// Up to this many parameters, trying each in turn costs less than keeping the index.
+constexpr size_t LINEAR_SEARCH_LIMIT = 16;
+
+}  // namespace
+
 void bind_declaration(ParameterTable& table, const Token* declaration, const Token* type_list) {
-  if (table.count() == 0) return;
+  if (table.count() <= LINEAR_SEARCH_LIMIT) {
+    for (size_t i = 0; i < table.count(); ++i) {
+      if (!table.param_bound[i] && token_list_holds_last_of(declaration, table.param_table[i])) {
+        bind_to(table, i, declaration, type_list);
+        return;
+      }
+    }
+    return;
+  }
   if (!table.indexed) {
     for (size_t i = 0; i < table.count(); ++i) {
       if (table.param_bound[i]) continue;
@@ -86,9 +111,5 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
   }
   if (chosen == nullptr) return;
 
-  size_t index = chosen->indexes[chosen->bound++];
-  table.param_bound[index] = true;
-  token_list_free(table.param_table[index]);
-  table.param_table[index] = token_list_join_copy(type_list, declaration);
-  promote_old_style_types(table.param_table[index]);
+  bind_to(table, chosen->indexes[chosen->bound++], declaration, type_list);
 }

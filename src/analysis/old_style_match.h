@@ -49,12 +49,14 @@ struct ParameterTable {
     param_bound.push_back(false);
   }
   size_t count() const { return param_table.size(); }
-  // Frees the parameter lists that have not been handed on.
-  void free_lists();
+  // Frees the parameter lists that have not been handed on and empties the table for reuse.
+  void clear();
+  ~ParameterTable() { clear(); }
 };
 
 // Binds one declarator (with the type words it shares with the declaration's others) to the first
 // unbound parameter whose last token's text occurs anywhere in it: the parameter's list becomes the
 // type list and the declarator joined, promoted. A declarator that names no unbound parameter is
-// dropped.
+// dropped. A small table is searched in order; a large one through its index, so that binding costs
+// the declarator's length rather than that times the parameter count.
 void bind_declaration(ParameterTable& table, const Token* declaration, const Token* type_list);

@@ -25,12 +25,13 @@ struct Collecting {
 
 // The working state of one call; whatever has not been handed to the caller is freed with it.
 struct Parse {
-  ParameterTable parameters;
+  ParameterTable& parameters;
   Collecting current;
   Token* type_list = nullptr;
 
+  explicit Parse(ParameterTable& table) : parameters(table) {}
   ~Parse() {
-    parameters.free_lists();
+    parameters.clear();
     token_list_free(current.head);
     token_list_free(type_list);
   }
@@ -60,9 +61,9 @@ Token* build_prototype_list(ParameterTable& table) {
 
 }  // namespace
 
-ParseResult parse_parameters(InputStream& in) {
-  Parse parse;
-  ParameterTable& table = parse.parameters;
+ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
+  table.clear();
+  Parse parse(table);
   std::string word;
 
   // The parenthesised list: commas split parameters only outside inner parentheses.

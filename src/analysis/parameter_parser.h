@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/old_style_match.h"
 #include "analysis/token_list.h"
 #include "reader/input_stream.h"
 
@@ -17,5 +18,6 @@ struct ParseResult {
 
 // Reads the parameter list whose "(" has been read, any old-style declarations after it, and the
 // body, and builds the prototype's parameter list: "void" alone for an empty list, otherwise the
-// parameters with "," between them and "int" in front of a parameter given as one word.
-ParseResult parse_parameters(InputStream& in);
+// parameters with "," between them and "int" in front of a parameter given as one word. `table` is
+// working storage, lent so that its capacity serves one call after another; it is left empty.
+ParseResult parse_parameters(InputStream& in, ParameterTable& table);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // A singly linked list of owned texts. Every list the analysis builds starts with an empty head
 // token, so appending never changes the first token and a list is never absent. A token and its
@@ -8,6 +9,8 @@
 // that "float" can become "double" in place.
 struct Token {
   Token* next;
+  uint32_t size;  // of the whole allocation
+
 
   char* text() { return reinterpret_cast<char*>(this + 1); }
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }

@@ -11,7 +11,6 @@ namespace {
 constexpr size_t OUTPUT_BUFFER_SIZE = 65536;
 
 char output_buffer[OUTPUT_BUFFER_SIZE];
-size_t output_used = 0;
 int output_fd = STDOUT_FILENO;
 
 [[noreturn]] void fail_output(int error) {
@@ -33,23 +32,22 @@ void write_all(const char* data, size_t length) {
 
 }  // namespace
 
-void output_bytes(const char* data, size_t length) {
-  if (length > OUTPUT_BUFFER_SIZE - output_used) {
-    flush_output();
-    if (length >= OUTPUT_BUFFER_SIZE) {
-      write_all(data, length);
-      return;
-    }
+char* output_cursor = output_buffer;
+char* const output_limit = output_buffer + OUTPUT_BUFFER_SIZE;
+
+void output_bytes_slowly(const char* data, size_t length) {
+  flush_output();
+  if (length >= OUTPUT_BUFFER_SIZE) {
+    write_all(data, length);
+    return;
   }
-  memcpy(output_buffer + output_used, data, length);
-  output_used += length;
+  memcpy(output_cursor, data, length);
+  output_cursor += length;
 }
 
-void output_text(const char* text) { output_bytes(text, strlen(text)); }
-
 void flush_output() {
-  size_t length = output_used;
-  output_used = 0;
+  size_t length = static_cast<size_t>(output_cursor - output_buffer);
+  output_cursor = output_buffer;
   write_all(output_buffer, length);
 }
 

@@ -1,13 +1,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 // Everything the program writes to standard output goes through this buffer. A write that fails
 // (a full disk, a closed descriptor) ends the program: "standard output: MESSAGE" goes to standard
 // error and the exit status is 1, so a failure is never reported as success.
 
-void output_bytes(const char* data, size_t length);
-void output_text(const char* text);
+// The buffer's free room, from `output_cursor` up to `output_limit`.
+extern char* output_cursor;
+extern char* const output_limit;
+
+// Writes what does not fit in the buffer's free room.
+void output_bytes_slowly(const char* data, size_t length);
+
+inline void output_bytes(const char* data, size_t length) {
+  if (length <= static_cast<size_t>(output_limit - output_cursor)) {
+    memcpy(output_cursor, data, length);
+    output_cursor += length;
+  } else {
+    output_bytes_slowly(data, length);
+  }
+}
+inline void output_text(const char* text) { output_bytes(text, strlen(text)); }
 inline void output_char(char c) { output_bytes(&c, 1); }
 
 // Writes out what is buffered; ends the program as above if that fails.

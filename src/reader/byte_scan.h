@@ -24,8 +24,8 @@ inline unsigned count_bits(uint64_t x) {
   return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
 }
 
-// The mask of the bits below bit `n` (n < 64).
-inline uint64_t bits_below(unsigned n) { return (uint64_t{1} << n) - 1; }
+// The mask of the bits below bit `n` (n <= 64).
+inline uint64_t bits_below(unsigned n) { return n < 64 ? (uint64_t{1} << n) - 1 : ~uint64_t{0}; }
 
 inline unsigned first_bit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 

@@ -109,59 +109,66 @@ int read_literal(InputStream& in, int quote) {
 // read_source_char uses, "/" before anything else and "#" within a line are ordinary, and the rest
 // ("\\", "#" at a line start, a "/" at the end of the buffer) goes through read_source_char itself.
 int read_block_rest(InputStream& in) {
+  using byte_scan::bits_below;
+  using byte_scan::count_bits;
+  using byte_scan::first_bit;
   int64_t depth = 1;
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return EOF;
-    const unsigned char* p = in.pos;
-    size_t n = std::min<size_t>(static_cast<size_t>(in.end - p), 64);
-    uint64_t opens = mask_of(p, n, '{');
-    uint64_t closes = mask_of(p, n, '}');
-    uint64_t specials = mask_of(p, n, '/', '\\', '"', '\'', '#');
-    // The bytes up to the first special one, or the whole stretch.
-    unsigned plain = specials != 0 ? byte_scan::first_bit(specials) : static_cast<unsigned>(n);
-
-    unsigned passed = plain;
-    bool closed = false;
-    for (uint64_t braces = (opens | closes) & (plain < 64 ? byte_scan::bits_below(plain) : ~0ULL);
-         braces != 0; braces &= braces - 1) {
-      unsigned at = byte_scan::first_bit(braces);
-      if ((opens >> at) & 1) {
-        ++depth;
-      } else if (--depth == 0) {
-        passed = at + 1;
-        closed = true;
-        break;
+    // Class the stretch ahead, then walk it from `at` on, for as long as nothing reads past it.
+    const unsigned char* base = in.pos;
+    unsigned n = static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(in.end - base), 64));
+    uint64_t opens = mask_of(base, n, '{');
+    uint64_t closes = mask_of(base, n, '}');
+    uint64_t specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
+    uint64_t newlines = byte_scan::newlines_of(base, n);
+    unsigned at = 0;
+    while (at < n) {
+      uint64_t ahead = ~bits_below(at);
+      uint64_t special = specials & ahead;
+      unsigned plain_end = special != 0 ? first_bit(special) : n;
+      uint64_t plain = ahead & bits_below(plain_end);
+      bool closed = false;
+      for (uint64_t braces = (opens | closes) & plain; braces != 0; braces &= braces - 1) {
+        unsigned brace = first_bit(braces);
+        if ((opens >> brace) & 1) {
+          ++depth;
+        } else if (--depth == 0) {
+          plain_end = brace + 1;
+          plain &= bits_below(plain_end);
+          closed = true;
+          break;
+        }
       }
+      if (plain_end > at) {
+        reader_state.current_line += count_bits(newlines & plain);
+        reader_state.at_line_start = (base[plain_end - 1] == '\n');
+        at = plain_end;
+      }
+      in.pos = base + at;
+      if (closed) return 0;
+      if (at == n) break;
+      // A "/" before anything but "*", and a "#" within a line, are ordinary characters.
+      int c = base[at];
+      bool ordinary = (c == '/' && at + 1 < n && base[at + 1] != '*') ||
+                      (c == '#' && !reader_state.at_line_start);
+      if (!ordinary) break;
+      reader_state.at_line_start = false;
+      ++at;
+      in.pos = base + at;
     }
-    if (passed > 0) {
-      uint64_t newlines = byte_scan::newlines_of(p, n);
-      reader_state.current_line +=
-          byte_scan::count_bits(passed < 64 ? newlines & byte_scan::bits_below(passed) : newlines);
-      reader_state.at_line_start = (p[passed - 1] == '\n');
-      in.pos = p + passed;
-    }
-    if (closed) return 0;
-    if (passed == n) continue;
+    if (in.pos == in.end) continue;
 
     int c = *in.pos;
-    if (c == '/' && in.pos + 1 < in.end) {
-      in.pos += 1;
-      if (*in.pos == '*') {
-        in.pos += 1;
-        if (!skip_comment(in)) return EOF;  // yields no character: the line-start flag stays
-      } else {
-        reader_state.at_line_start = false;
-      }
+    if (c == '/' && in.pos + 1 < in.end && in.pos[1] == '*') {
+      in.pos += 2;
+      if (!skip_comment(in)) return EOF;  // yields no character: the line-start flag stays
       continue;
     }
     if (c == '"' || c == '\'') {
       in.pos += 1;
       reader_state.at_line_start = false;
       if (read_literal(in, c) < 0) return EOF;
-      continue;
-    }
-    if (c == '#' && !reader_state.at_line_start) {
-      in.pos += 1;
       continue;
     }
     c = read_source_char(in);

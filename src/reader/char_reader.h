@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "reader/input_stream.h"
 #include "reader/reader_state.h"
@@ -74,3 +75,42 @@ inline int read_source_char(InputStream& in) {
 // Reads through the rest of a brace block whose "{" has been read, exactly as reading it with
 // read_source_char up to the "}" that balances it would. Returns 0 after that "}", or EOF.
 int read_block_rest(InputStream& in);
+
+// Character classes of the C locale that the word scanner uses.
+struct CharClasses {
+  bool word[256] = {};   // ASCII letters, digits and "_"
+  bool blank[256] = {};  // whitespace other than carriage return
+  constexpr CharClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) word[c] = word[c - 'a' + 'A'] = true;
+    for (int c = '0'; c <= '9'; ++c) word[c] = true;
+    word[static_cast<unsigned char>('_')] = true;
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f'}) blank[c] = true;
+  }
+};
+inline constexpr CharClasses char_classes;
+
+// Fast paths of the word scanner over the bytes ahead in the buffer. Letters, digits, "_" and
+// whitespace other than carriage return mean nothing to any layer of the reader: read_source_char
+// would return each of them as it stands. So runs of them can be taken straight from the buffer,
+// keeping the line count and the line-start flag as those reads would.
+
+// Appends the letters, digits and "_" directly ahead to `word`.
+inline void take_word_run(InputStream& in, std::string& word) {
+  const unsigned char* p = in.pos;
+  while (p < in.end && char_classes.word[*p]) ++p;
+  if (p == in.pos) return;
+  word.append(reinterpret_cast<const char*>(in.pos), static_cast<size_t>(p - in.pos));
+  reader_state.at_line_start = false;
+  in.pos = p;
+}
+
+// Passes over the whitespace other than carriage return directly ahead.
+inline void skip_blank_run(InputStream& in) {
+  const unsigned char* p = in.pos;
+  int64_t lines = 0;
+  for (; p < in.end && char_classes.blank[*p]; ++p) lines += (*p == '\n');
+  if (p == in.pos) return;
+  reader_state.current_line += lines;
+  reader_state.at_line_start = (p[-1] == '\n');
+  in.pos = p;
+}

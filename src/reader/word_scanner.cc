@@ -6,15 +6,16 @@ namespace {
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool is_word_char(int c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool is_word_char(int c) { return c > 0 && char_classes.word[c]; }
 
 }  // namespace
 
 int next_word(std::string& word, InputStream& in) {
   int c = reader_state.lookahead;
-  while (c > 0 && is_space(c)) c = read_source_char(in);
+  while (c > 0 && is_space(c)) {
+    skip_blank_run(in);
+    c = read_source_char(in);
+  }
   if (c < 0) return -1;
   word.clear();
   if (c == '{') {
@@ -29,6 +30,7 @@ int next_word(std::string& word, InputStream& in) {
   if (is_word_char(c)) {
     do {
       word.push_back(static_cast<char>(c));
+      take_word_run(in, word);
       c = read_source_char(in);
     } while (is_word_char(c));
     reader_state.lookahead = c;

@@ -1,0 +1,187 @@
+// Writes benchmark inputs to standard output, the same bytes on every run.
+//
+//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals, directives
+//   generate statement N         a statement of N words and no ";"
+//   generate parameters N        a definition with N parameters
+//   generate declarators N       an old-style definition of N parameters declared in one declaration
+//   generate parentheses N       N nested "("
+//   generate braces N            N nested "{"
+//   generate identifier N        an identifier of N characters
+//   generate literal N           a string literal of N characters
+//   generate comment N           a comment of N characters
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A small deterministic generator (xorshift64*), so the corpus is the same everywhere.
+struct Random {
+  uint64_t state = 0x9E3779B97F4A7C15ULL;
+  uint64_t next() {
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    return state * 0x2545F4914F6CDD1DULL;
+  }
+  size_t below(size_t n) { return static_cast<size_t>(next() % n); }
+  template <size_t N>
+  const char* pick(const char* const (&choices)[N]) { return choices[below(N)]; }
+};
+
+std::string out;
+
+void flush() {
+  fwrite(out.data(), 1, out.size(), stdout);
+  out.clear();
+}
+
+void emit(const std::string& text) {
+  out += text;
+  if (out.size() > (1 << 20)) flush();
+}
+
+const char* const TYPES[] = {"int", "char", "short", "long", "unsigned", "float", "double",
+                             "unsigned char", "struct node", "size_t", "const char"};
+const char* const WORDS[] = {"value", "count", "buffer", "node", "index", "length", "result",
+                             "state", "next", "table", "entry", "limit"};
+
+std::string name(Random& r, const char* prefix) {
+  return std::string(prefix) + "_" + r.pick(WORDS) + std::to_string(r.below(10000));
+}
+
+std::string comment(Random& r) {
+  std::string text = "/*";
+  for (size_t lines = 1 + r.below(4); lines > 0; --lines) {
+    text += " ";
+    for (size_t w = 3 + r.below(9); w > 0; --w) text += std::string(r.pick(WORDS)) + " ";
+    text += "\n**";
+  }
+  return text + "/\n";
+}
+
+std::string statement(Random& r, int depth) {
+  switch (r.below(depth < 3 ? 8 : 6)) {
+    case 0: return "x = " + name(r, "v") + " / 2 + 'a';\n";
+    case 1: return "printf(\"%d: {value} \\\"quoted\\\"\\n\", " + name(r, "n") + ");\n";
+    case 2: return "/* " + std::string(r.pick(WORDS)) + " } */ y += *p++;\n";
+    case 3: return "if (a > b) return c;\n";
+    case 4: return "p->" + std::string(r.pick(WORDS)) + "[i] = q[i] * 3;\n";
+    case 5: return "buf[len++] = '\\\\';\n";
+    case 6: return "for (i = 0; i < n; i++) {\n" + statement(r, depth + 1) + statement(r, depth + 1) + "}\n";
+    default: return "while (x) {\n" + statement(r, depth + 1) + "}\n";
+  }
+}
+
+std::string body(Random& r) {
+  std::string text = "{\n";
+  for (size_t n = 2 + r.below(10); n > 0; --n) text += "    " + statement(r, 0);
+  return text + "}\n\n";
+}
+
+std::string new_style(Random& r) {
+  std::string text = r.below(4) == 0 ? "static " : "";
+  text += std::string(r.pick(TYPES)) + (r.below(3) == 0 ? " *" : " ") + name(r, "fn") + "(";
+  size_t params = r.below(5);
+  if (params == 0) text += "void";
+  for (size_t i = 0; i < params; ++i) {
+    text += (i ? ", " : "") + std::string(r.pick(TYPES)) + (r.below(2) ? " *" : " ") + name(r, "a");
+  }
+  return text + ")\n" + body(r);
+}
+
+std::string old_style(Random& r) {
+  std::string list, declarations;
+  size_t params = 1 + r.below(4);
+  for (size_t i = 0; i < params; ++i) {
+    std::string p = name(r, "p");
+    list += (i ? ", " : "") + p;
+    declarations += "    " + std::string(r.pick(TYPES)) + (r.below(3) == 0 ? " *" : " ") + p + ";\n";
+  }
+  return std::string(r.pick(TYPES)) + " " + name(r, "old") + "(" + list + ")\n" + declarations + body(r);
+}
+
+std::string file_level(Random& r) {
+  switch (r.below(9)) {
+    case 0: return "#include <" + std::string(r.pick(WORDS)) + ".h>\n";
+    case 1: return "#define " + name(r, "M") + "(x) \\\n    ((x) + 1)\n";
+    case 2: return "#if defined(" + name(r, "HAVE") + ")\nstatic int " + name(r, "flag") + " = 1;\n#endif\n";
+    case 3: return "static const char *" + name(r, "msg") + " = \"a /* text */ with { braces }\";\n";
+    case 4: return "struct " + name(r, "s") + " {\n    int a;\n    char *b;\n};\n";
+    case 5: return "typedef int (*" + name(r, "cb") + ")(int, char *);\n";
+    case 6: return "extern int " + name(r, "ext") + "(int a, char *b);\n";
+    case 7: return "#line " + std::to_string(1 + r.below(100000)) + "\n";
+    default: return "int " + name(r, "table") + "[] = { 1, 2, 3 };\n";
+  }
+}
+
+void corpus(uint64_t bytes) {
+  Random r;
+  uint64_t written = 0;
+  while (written < bytes) {
+    std::string unit;
+    size_t kind = r.below(10);
+    if (kind < 2) unit = comment(r);
+    else if (kind < 5) unit = file_level(r);
+    else if (kind < 8) unit = new_style(r);
+    else unit = old_style(r);
+    written += unit.size();
+    emit(unit);
+  }
+}
+
+void repeat(const std::string& piece, uint64_t n) {
+  for (uint64_t i = 0; i < n; ++i) emit(piece);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: generate corpus|statement|parameters|declarators|parentheses|braces|"
+                    "identifier|literal|comment N\n");
+    return 2;
+  }
+  std::string shape = argv[1];
+  uint64_t n = strtoull(argv[2], nullptr, 10);
+  if (shape == "corpus") {
+    corpus(n);
+  } else if (shape == "statement") {
+    repeat("word ", n);
+  } else if (shape == "parameters") {
+    emit("int f(");
+    for (uint64_t i = 0; i < n; ++i) emit((i ? ", int p" : "int p") + std::to_string(i));
+    emit(") { }\n");
+  } else if (shape == "declarators") {
+    emit("f(");
+    for (uint64_t i = 0; i < n; ++i) emit((i ? ", p" : "p") + std::to_string(i));
+    emit(")\nchar ");
+    for (uint64_t i = 0; i < n; ++i) emit((i ? ", *p" : "p") + std::to_string(i));
+    emit(";\n{ }\n");
+  } else if (shape == "parentheses") {
+    emit("int f");
+    repeat("(", n);
+  } else if (shape == "braces") {
+    repeat("{", n);
+  } else if (shape == "identifier") {
+    emit("int ");
+    repeat("a", n);
+    emit("(int x) { }\n");
+  } else if (shape == "literal") {
+    emit("char *s = \"");
+    repeat("x", n);
+    emit("\";\nint f(int a) { }\n");
+  } else if (shape == "comment") {
+    emit("/*");
+    repeat("x", n);
+    emit("*/\nint f(int a) { }\n");
+  } else {
+    fprintf(stderr, "generate: unknown shape %s\n", argv[1]);
+    return 2;
+  }
+  flush();
+  return ferror(stdout) ? 1 : 0;
+}

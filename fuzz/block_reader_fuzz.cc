@@ -1,0 +1,74 @@
+// Checks the reader's bulk path through brace blocks against reading the same bytes one character
+// at a time: both must end at the same byte with the same line count and line-start flag.
+//
+// Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere), byte
+// 1 whether the block starts at a line start; the rest is the text after the block's "{".
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+#include "reader/char_reader.h"
+
+namespace {
+
+struct Read {
+  int result;
+  ReaderState state;
+  off_t offset;  // where the next read would start
+};
+
+int memory_file(const uint8_t* data, size_t size) {
+  int fd = memfd_create("declmine-block-fuzz", 0);
+  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) abort();
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+template <typename ReadBlock>
+Read read_with(const uint8_t* data, size_t size, size_t capacity, bool line_start, ReadBlock read_block) {
+  std::vector<unsigned char> buffer(capacity);
+  int fd = memory_file(data, size);
+  InputStream in;
+  open_input_stream(in, fd, buffer.data(), capacity);
+  reset_reader_state();
+  reader_state.at_line_start = line_start;
+  Read read;
+  read.result = read_block(in);
+  read.state = reader_state;
+  read.offset = lseek(fd, 0, SEEK_CUR) - (in.end - in.pos);
+  close(fd);
+  return read;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  size_t capacity = data[0] < 128 ? 2 + data[0] % 70 : 20480;
+  bool line_start = data[1] & 1;
+  data += 2;
+  size -= 2;
+
+  Read bulk = read_with(data, size, capacity, line_start, [](InputStream& in) { return read_block_rest(in); });
+  Read plain = read_with(data, size, capacity, line_start, [](InputStream& in) {
+    int64_t depth = 1;
+    for (;;) {
+      int c = read_source_char(in);
+      if (c < 0) return EOF;
+      depth += (c == '{') - (c == '}');
+      if (depth == 0) return 0;
+    }
+  });
+  if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line) abort();
+  // After end of input nothing more is read, so only a block that closed has a position that counts.
+  if (plain.result == 0 &&
+      (bulk.offset != plain.offset || bulk.state.at_line_start != plain.state.at_line_start ||
+       bulk.state.open_quote != plain.state.open_quote)) {
+    abort();
+  }
+  return 0;
+}

@@ -1,0 +1,2 @@
+€€int f(int a) { char *s = "split inside"; }
+int g(void) { }
