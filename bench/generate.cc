@@ -64,21 +64,29 @@ std::string comment(Random& r) {
 }
 
 std::string statement(Random& r, int depth) {
-  switch (r.below(depth < 3 ? 8 : 6)) {
+  switch (r.below(depth < 3 ? 16 : 13)) {
     case 0: return "x = " + name(r, "v") + " / 2 + 'a';\n";
     case 1: return "printf(\"%d: {value} \\\"quoted\\\"\\n\", " + name(r, "n") + ");\n";
     case 2: return "/* " + std::string(r.pick(WORDS)) + " } */ y += *p++;\n";
     case 3: return "if (a > b) return c;\n";
     case 4: return "p->" + std::string(r.pick(WORDS)) + "[i] = q[i] * 3;\n";
     case 5: return "buf[len++] = '\\\\';\n";
-    case 6: return "for (i = 0; i < n; i++) {\n" + statement(r, depth + 1) + statement(r, depth + 1) + "}\n";
+    case 6: return name(r, "rc") + " = " + name(r, "call") + "(p, n, &" + name(r, "out") + ");\n";
+    case 7: return "if (" + name(r, "rc") + " != 0 && p->" + r.pick(WORDS) + " == NULL) goto done;\n";
+    case 8: return "n = (int)(p->" + std::string(r.pick(WORDS)) + " - q->" + r.pick(WORDS) + ") * sizeof(*p);\n";
+    case 9: return "memset(&" + name(r, "s") + ", 0, sizeof " + name(r, "s") + ");\n";
+    case 10: return "assert(" + name(r, "x") + " >= 0 && " + name(r, "x") + " < " + name(r, "limit") + ");\n";
+    case 11: return "return " + name(r, "f") + "(" + name(r, "a") + ", " + name(r, "b") + ");\n";
+    case 12: return "i += " + name(r, "step") + "; j -= i << 2;\n";
+    case 13: return "if (x) {\n" + statement(r, depth + 1) + "} else {\n" + statement(r, depth + 1) + "}\n";
+    case 14: return "for (i = 0; i < n; i++) {\n" + statement(r, depth + 1) + statement(r, depth + 1) + "}\n";
     default: return "while (x) {\n" + statement(r, depth + 1) + "}\n";
   }
 }
 
 std::string body(Random& r) {
   std::string text = "{\n";
-  for (size_t n = 2 + r.below(10); n > 0; --n) text += "    " + statement(r, 0);
+  for (size_t n = 4 + r.below(24); n > 0; --n) text += "    " + statement(r, 0);
   return text + "}\n\n";
 }
 
@@ -123,10 +131,11 @@ void corpus(uint64_t bytes) {
   uint64_t written = 0;
   while (written < bytes) {
     std::string unit;
-    size_t kind = r.below(10);
-    if (kind < 2) unit = comment(r);
-    else if (kind < 5) unit = file_level(r);
-    else if (kind < 8) unit = new_style(r);
+    // Proportions of ordinary code: most bytes in function bodies, a good share in comments.
+    size_t kind = r.below(20);
+    if (kind < 6) unit = comment(r);
+    else if (kind < 10) unit = file_level(r);
+    else if (kind < 17) unit = new_style(r);
     else unit = old_style(r);
     written += unit.size();
     emit(unit);

@@ -102,12 +102,48 @@ int read_literal(InputStream& in, int quote) {
   }
 }
 
+namespace {
+
+// One past the literal that opens at `at` in the n-byte stretch at `base`, found among the
+// stretch's special bytes (which hold quotes and backslashes), or 0 if it does not end there. A
+// backslash takes the byte after it along; before a carriage return and newline it takes only the
+// carriage return, and the newline that is left inside the literal counts the same.
+unsigned literal_end(const unsigned char* base, unsigned n, uint64_t specials, unsigned at) {
+  using byte_scan::bits_below;
+  unsigned char quote = base[at];
+  for (uint64_t rest = specials & ~bits_below(at + 1); rest != 0;) {
+    unsigned s = byte_scan::first_bit(rest);
+    if (base[s] == quote) return s + 1;
+    if (base[s] == '\\') {
+      if (s + 1 >= n) return 0;
+      rest &= ~bits_below(s + 2);
+    } else {
+      rest &= rest - 1;
+    }
+  }
+  return 0;
+}
+
+// One past the comment whose "/*" stands at `at`, found among the special bytes (which hold "/"),
+// or 0 if it does not end in the stretch. The "*" that opened it does not close it.
+unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) {
+  if (base[at + 1] != '*') return 0;
+  for (uint64_t rest = specials & ~byte_scan::bits_below(at + 3); rest != 0; rest &= rest - 1) {
+    unsigned s = byte_scan::first_bit(rest);
+    if (base[s] == '/' && base[s - 1] == '*') return s + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 // The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
 // so here each stretch of 64 bytes is classed at once: braces are counted as they pass, and every
 // other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes and
-// "#" need a closer look. A comment or a literal is read through with the same routines that
-// read_source_char uses, "/" before anything else and "#" within a line are ordinary, and the rest
-// ("\\", "#" at a line start, a "/" at the end of the buffer) goes through read_source_char itself.
+// "#" need a closer look: "/" before anything but "*" and "#" within a line are ordinary; a comment
+// or a literal that ends in the stretch is passed over there, and one that runs on is read through
+// with the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of
+// the buffer) goes through read_source_char itself.
 int read_block_rest(InputStream& in) {
   using byte_scan::bits_below;
   using byte_scan::count_bits;
@@ -152,9 +188,21 @@ int read_block_rest(InputStream& in) {
       int c = base[at];
       bool ordinary = (c == '/' && at + 1 < n && base[at + 1] != '*') ||
                       (c == '#' && !reader_state.at_line_start);
-      if (!ordinary) break;
-      reader_state.at_line_start = false;
-      ++at;
+      if (ordinary) {
+        reader_state.at_line_start = false;
+        ++at;
+        in.pos = base + at;
+        continue;
+      }
+      // A literal, which reads as "0", or a comment, which reads as nothing, that also ends in
+      // this stretch; one that runs on is left to read_literal or skip_comment.
+      bool literal = (c == '"' || c == '\'');
+      unsigned end_at = literal ? literal_end(base, n, specials, at)
+                                : (c == '/' && at + 1 < n) ? comment_end(base, specials, at) : 0;
+      if (end_at == 0) break;
+      reader_state.current_line += count_bits(newlines & bits_below(end_at) & ~bits_below(at));
+      if (literal) reader_state.at_line_start = false;
+      at = end_at;
       in.pos = base + at;
     }
     if (in.pos == in.end) continue;
