@@ -61,7 +61,10 @@ void ParameterTable::clear() {
   for (Token* list : param_table) token_list_free(list);
   param_table.clear();
   param_bound.clear();
-  unbound_by_name.clear();
+  names.clear();
+  name_ends.clear();
+  entries.clear();
+  next_with_name.clear();
   indexed = false;
 }
 
@@ -91,25 +94,48 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
     return;
   }
   if (!table.indexed) {
-    for (size_t i = 0; i < table.count(); ++i) {
-      if (table.param_bound[i]) continue;
-      table.unbound_by_name[token_list_last(table.param_table[i])->text()].indexes.push_back(i);
+    size_t count = table.count();
+    for (size_t i = 0; i < count; ++i) {
+      table.names += token_list_last(table.param_table[i])->text();
+      table.name_ends.push_back(table.names.size());
+    }
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    table.entries.assign(size, ParameterTable::NameEntry{});
+    table.next_with_name.assign(count, ParameterTable::NONE);
+    for (size_t i = count; i-- > 0;) {  // from the back, so each chain runs in list order
+      std::string_view name = table.name_of(i);
+      uint64_t hash = std::hash<std::string_view>{}(name);
+      ParameterTable::NameEntry& entry = table.entry_for(name, hash);
+      if (entry.name_of == ParameterTable::NONE) {
+        entry = ParameterTable::NameEntry{hash, i, i};
+      } else {
+        table.next_with_name[i] = entry.first;
+        entry.first = i;
+      }
     }
     table.indexed = true;
   }
 
   // The first unbound parameter in list order whose name the declaration holds.
-  ParameterTable::Slots* chosen = nullptr;
+  ParameterTable::NameEntry* chosen = nullptr;
   for (const Token* t = declaration; t != nullptr; t = t->next) {
-    auto found = table.unbound_by_name.find(std::string_view(t->text()));
-    if (found == table.unbound_by_name.end()) continue;
-    ParameterTable::Slots& slots = found->second;
-    if (slots.bound == slots.indexes.size()) continue;
-    if (chosen == nullptr || slots.indexes[slots.bound] < chosen->indexes[chosen->bound]) {
-      chosen = &slots;
-    }
+    std::string_view text(t->text());
+    ParameterTable::NameEntry& entry = table.entry_for(text, std::hash<std::string_view>{}(text));
+    if (entry.first == ParameterTable::NONE) continue;
+    if (chosen == nullptr || entry.first < chosen->first) chosen = &entry;
   }
   if (chosen == nullptr) return;
 
-  bind_to(table, chosen->indexes[chosen->bound++], declaration, type_list);
+  size_t index = chosen->first;
+  chosen->first = table.next_with_name[index];
+  bind_to(table, index, declaration, type_list);
+}
+
+ParameterTable::NameEntry& ParameterTable::entry_for(std::string_view text, uint64_t hash) {
+  size_t mask = entries.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    NameEntry& entry = entries[at];
+    if (entry.name_of == NONE || (entry.hash == hash && name_of(entry.name_of) == text)) return entry;
+  }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/token_list.h"
@@ -30,19 +30,29 @@ struct ParameterTable {
   std::vector<Token*> param_table;  // each parameter's token list
   std::vector<bool> param_bound;    // the parameter has been given its old-style declaration
 
-  // Built on the first binding: for each text that ends a parameter's list, the parameters ending
-  // with it in list order, and how many of them from the front are bound. Binding always takes the
-  // first unbound one of a text, so the bound ones stay at the front.
-  struct Slots {
-    std::vector<size_t> indexes;
-    size_t bound = 0;
+  // Built on the first binding of a large table: for each text that ends a parameter's list, the
+  // first unbound parameter ending with it, and for each parameter the next one ending with the
+  // same text. Binding always takes the first unbound one of a text, so each chain is used up from
+  // its front. The texts are kept one after another in `names`; the table of texts is open
+  // addressed, so that a look-up costs one probe or a few, not a walk through scattered nodes.
+  static constexpr size_t NONE = static_cast<size_t>(-1);
+  struct NameEntry {
+    uint64_t hash = 0;
+    size_t name_of = NONE;  // a parameter whose last text this entry stands for; NONE: empty entry
+    size_t first = NONE;    // the first unbound parameter with that text
   };
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_map<std::string, Slots, Hash, std::equal_to<>> unbound_by_name;
+  std::string names;
+  std::vector<size_t> name_ends;  // where each parameter's text ends in `names`
+  std::vector<NameEntry> entries;  // a power of two in size
+  std::vector<size_t> next_with_name;
   bool indexed = false;
+
+  std::string_view name_of(size_t parameter) const {
+    size_t begin = parameter > 0 ? name_ends[parameter - 1] : 0;
+    return std::string_view(names.data() + begin, name_ends[parameter] - begin);
+  }
+  // The entry for `text`, or the empty entry where it would go.
+  NameEntry& entry_for(std::string_view text, uint64_t hash);
 
   void add(Token* parameter) {
     param_table.push_back(parameter);

@@ -1,0 +1,159 @@
+"""Measures declmine side by side with the floor (wc -l, cat) and its peers; see bench/run."""
+
+import datetime
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+MODE, WORK = sys.argv[1], sys.argv[2]
+SMOKE = MODE == "--smoke"
+BUILD = os.path.join(WORK, "build")
+DECLMINE = os.path.join(BUILD, "declmine")
+GENERATE = os.path.join(BUILD, "bench", "generate")
+RUNS = 1 if SMOKE else 7
+MB = 1e6
+report = []
+
+
+def say(line=""):
+    print(line, flush=True)
+    report.append(line)
+
+
+def generate(path, shape, n):
+    if not os.path.exists(path):
+        with open(path + ".part", "wb") as out:
+            subprocess.run([GENERATE, shape, str(n)], stdout=out, check=True)
+        os.rename(path + ".part", path)
+    return path
+
+
+def run_once(argv, input_path=None):
+    """Wall time in seconds and peak resident size in KiB of one run, output thrown away."""
+    stdin = open(input_path, "rb") if input_path else subprocess.DEVNULL
+    start = time.perf_counter()
+    process = subprocess.Popen(argv, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    if input_path:
+        stdin.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f"bench: {' '.join(argv)} failed")
+    return elapsed, usage.ru_maxrss
+
+
+def have(command):
+    return subprocess.run(["sh", "-c", f"command -v {command}"], capture_output=True).returncode == 0
+
+
+def commands_for(path):
+    commands = [
+        ("wc -l", ["wc", "-l", path], None),
+        ("cat > /dev/null", ["cat", path], None),
+        ("declmine", [DECLMINE, path], None),
+        ("declmine -s -n", [DECLMINE, "-s", "-n", path], None),
+    ]
+    if not SMOKE:
+        if have("ctags"):
+            commands.append(("ctags --c-kinds=f -o -", ["ctags", "--c-kinds=f", "-o", "-", path], None))
+        else:
+            say("ctags: not installed (Debian package universal-ctags); left out")
+    return commands
+
+
+def compare(title, path):
+    size = os.path.getsize(path)
+    commands = commands_for(path)
+    times = {name: [] for name, _, _ in commands}
+    for _ in range(RUNS):  # interleaved, so that a change in the machine's load hits all alike
+        for name, argv, stdin in commands:
+            times[name].append(run_once(argv, stdin)[0])
+    floor = statistics.median(times["wc -l"])
+    ours = statistics.median(times["declmine"])
+    say(f"### {title} ({size / MB:.1f} MB, {RUNS} runs each)")
+    say()
+    say("| command | min ms | median ms | MB/s | × wc -l | × declmine |")
+    say("|---|---:|---:|---:|---:|---:|")
+    for name, _, _ in commands:
+        t = times[name]
+        median = statistics.median(t)
+        say(f"| `{name}` | {min(t) * 1e3:.1f} | {median * 1e3:.1f} | {size / MB / median:.0f} | "
+            f"{median / floor:.2f} | {median / ours:.2f} |")
+    say()
+
+
+def memory():
+    say("### Peak resident memory of declmine")
+    say()
+    say("| input | peak KiB |")
+    say("|---|---:|")
+    sizes = [1_000_000, 10_000_000] if SMOKE else [1_000_000, 100_000_000]
+    for n in sizes:
+        path = generate(os.path.join(WORK, f"corpus-{n}.c"), "corpus", n)
+        peak = min(run_once([DECLMINE, path])[1] for _ in range(3))
+        say(f"| corpus, {n / MB:.0f} MB file | {peak} |")
+    streamed = 10_000_000 if SMOKE else 1_000_000_000
+    producer = subprocess.Popen([GENERATE, "corpus", str(streamed)], stdout=subprocess.PIPE)
+    consumer = subprocess.Popen([DECLMINE], stdin=producer.stdout, stdout=subprocess.DEVNULL)
+    producer.stdout.close()
+    _, status, usage = os.wait4(consumer.pid, 0)
+    producer.wait()
+    say(f"| corpus, {streamed / MB:.0f} MB through a pipe | {usage.ru_maxrss} |")
+    say()
+
+
+HOSTILE = [
+    ("statement of N words, no \";\"", "statement", 100_000),
+    ("N parameters", "parameters", 100_000),
+    ("N old-style declarators", "declarators", 100_000),
+    ("N nested \"(\"", "parentheses", 1_000_000),
+    ("N nested \"{\"", "braces", 1_000_000),
+    ("identifier of N bytes", "identifier", 1_000_000),
+    ("literal of N bytes", "literal", 1_000_000),
+    ("comment of N bytes", "comment", 1_000_000),
+]
+
+
+def hostile():
+    say("### Hostile shapes: N and 10 N")
+    say()
+    say("| shape | N | ms at N | ms at 10 N | factor |")
+    say("|---|---:|---:|---:|---:|")
+    for title, shape, n in HOSTILE:
+        if SMOKE:
+            n //= 100
+        found = []
+        for size in (n, 10 * n):
+            path = generate(os.path.join(WORK, f"{shape}-{size}.c"), shape, size)
+            found.append(min(run_once([DECLMINE, path])[0] for _ in range(1 if SMOKE else 3)))
+        say(f"| {title} | {n:,} | {found[0] * 1e3:.1f} | {found[1] * 1e3:.1f} | {found[1] / found[0]:.1f} |")
+    say()
+
+
+def main():
+    started = datetime.datetime.now(datetime.timezone.utc)
+    say(f"declmine benchmark, {started:%Y-%m-%d %H:%M} UTC, {os.cpu_count()} cores")
+    say()
+    if not SMOKE:
+        sqlite = os.path.join(WORK, "sqlite3.c")
+        if os.path.exists(sqlite):
+            compare("sqlite3.c", sqlite)
+        compare("generated corpus", generate(os.path.join(WORK, "corpus-100000000.c"), "corpus", 100_000_000))
+        say("cproto -s: not run. It is itself a prototype generator, a tool of the kind this project")
+        say("does not install or run, so it has no row here.")
+        say()
+    else:
+        compare("generated corpus", generate(os.path.join(WORK, "corpus-1000000.c"), "corpus", 1_000_000))
+    memory()
+    hostile()
+    if not SMOKE:
+        with open(os.path.join(os.path.dirname(__file__), "RESULTS.md"), "w") as out:
+            out.write("# Benchmark results\n\nProduced by `bash bench/run` from a clean checkout; the figures\n"
+                      "below are those of its last full run. Times are wall-clock times of whole runs\n"
+                      "(process start included), output to /dev/null.\n\n")
+            out.write("\n".join(report) + "\n")
+
+
+main()

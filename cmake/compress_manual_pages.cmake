@@ -1,0 +1,11 @@
+# Run by CPack before it packs: compresses the manual pages of the staged tree, as Debian wants.
+file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.1")
+foreach(page IN LISTS pages)
+  if(NOT page MATCHES "/share/man/man1/")
+    continue()
+  endif()
+  execute_process(COMMAND gzip -9 -n -f "${page}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "could not compress ${page}")
+  endif()
+endforeach()

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The generated headers compile with the real compiler: each example source is compiled with its
+# header included ahead of it and again behind it, so a prototype that disagrees with its
+# definition is an error; and the branch for compilers without prototypes gives empty lists.
+# Usage: compile_headers.sh DECLMINE EXAMPLES_DIR
+set -euo pipefail
+declmine=$1
+examples=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy, so that building the example leaves the source tree as it was.
+cp -r "$examples" "$work/examples"
+examples="$work/examples"
+cd "$examples"
+sources=(geometry.c legacy.c)
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# compile HEADER STANDARD [PRELUDE]: every source between two copies of HEADER.
+compile() {
+  local header=$1 standard=$2 prelude=${3:-}
+  for source in "${sources[@]}"; do
+    local unit="$work/unit.c"
+    {
+      echo '#include "shapes.h"'
+      [ -n "$prelude" ] && echo "$prelude"
+      echo "#include \"$header\""
+      echo "#include \"$source\""
+      echo "#include \"$header\""
+    } > "$unit"
+    if ! gcc "-std=$standard" -pedantic -Werror -I "$examples" -I "$work" -c "$unit" -o "$work/unit.o" 2> "$work/errors"; then
+      fail "$(basename "$header") with $source under -std=$standard"
+      cat "$work/errors" >&2
+    fi
+  done
+}
+
+# header NAME OPTIONS...: the prototypes of all sources, made with OPTIONS.
+header() {
+  local name=$1
+  shift
+  "$declmine" "$@" "${sources[@]}" > "$work/$name"
+}
+
+header default.h
+for standard in c89 c17; do compile default.h "$standard"; done
+
+header plain.h -A
+compile plain.h c89
+header named.h -p PROTO
+compile named.h c17
+header external.h -e -x
+compile external.h c89
+header bare.h -z
+compile bare.h c89 '#define _P(s) s'
+
+# Static functions too: each source with the prototypes of its own statics.
+for source in "${sources[@]}"; do
+  "$declmine" -s "$source" > "$work/static.h"
+  sources_backup=("${sources[@]}")
+  sources=("$source")
+  compile static.h c89
+  sources=("${sources_backup[@]}")
+done
+
+# A compiler without prototypes: __STDC__ is not defined, every list is empty.
+gcc -E -P -traditional-cpp "$work/default.h" > "$work/traditional.out"
+declarations=$(grep -c ';' "$work/traditional.out" || true)
+empty=$(grep -c ' ();$' "$work/traditional.out" || true)
+if [ "$declarations" -eq 0 ] || [ "$declarations" -ne "$empty" ] || grep -q '_P' "$work/traditional.out"; then
+  fail "the branch without prototypes"
+  cat "$work/traditional.out" >&2
+fi
+
+# The example program itself, built by its Makefile.
+if ! make -s -C "$examples" DECLMINE="$declmine" CC=gcc example > /dev/null ||
+   [ "$("$examples/example")" != "25 2 3.0 101 1 14 +" ]; then
+  fail "the example program"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures compile checks failed" >&2
+  exit 1
+fi
+echo "all compile checks passed"
