@@ -84,23 +84,32 @@ def compare(title, path):
     say()
 
 
+def peak_kib(argv, stdin=subprocess.DEVNULL):
+    """Peak resident size of a run, as GNU time reports it (the program's own, after exec)."""
+    done = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, stdin=stdin,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+    return int(done.stderr.split()[-1])
+
+
 def memory():
     say("### Peak resident memory of declmine")
     say()
+    if not os.path.exists("/usr/bin/time"):
+        say("/usr/bin/time is missing (Debian package time): not measured")
+        say()
+        return
     say("| input | peak KiB |")
     say("|---|---:|")
     sizes = [1_000_000, 10_000_000] if SMOKE else [1_000_000, 100_000_000]
     for n in sizes:
         path = generate(os.path.join(WORK, f"corpus-{n}.c"), "corpus", n)
-        peak = min(run_once([DECLMINE, path])[1] for _ in range(3))
-        say(f"| corpus, {n / MB:.0f} MB file | {peak} |")
+        say(f"| corpus, {n / MB:.0f} MB file | {min(peak_kib([DECLMINE, path]) for _ in range(3))} |")
     streamed = 10_000_000 if SMOKE else 1_000_000_000
     producer = subprocess.Popen([GENERATE, "corpus", str(streamed)], stdout=subprocess.PIPE)
-    consumer = subprocess.Popen([DECLMINE], stdin=producer.stdout, stdout=subprocess.DEVNULL)
+    peak = peak_kib([DECLMINE], stdin=producer.stdout)
     producer.stdout.close()
-    _, status, usage = os.wait4(consumer.pid, 0)
     producer.wait()
-    say(f"| corpus, {streamed / MB:.0f} MB through a pipe | {usage.ru_maxrss} |")
+    say(f"| corpus, {streamed / MB:.0f} MB through a pipe | {peak} |")
     say()
 
 
