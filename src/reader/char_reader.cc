@@ -154,8 +154,7 @@ int read_block_rest(InputStream& in) {
     // Class the stretch ahead, then walk it from `at` on, for as long as nothing reads past it.
     const unsigned char* base = in.pos;
     unsigned n = static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(in.end - base), 64));
-    uint64_t opens = mask_of(base, n, '{');
-    uint64_t closes = mask_of(base, n, '}');
+    uint64_t braces = mask_of(base, n, '{', '}');
     uint64_t specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
     uint64_t newlines = byte_scan::newlines_of(base, n);
     unsigned at = 0;
@@ -165,9 +164,9 @@ int read_block_rest(InputStream& in) {
       unsigned plain_end = special != 0 ? first_bit(special) : n;
       uint64_t plain = ahead & bits_below(plain_end);
       bool closed = false;
-      for (uint64_t braces = (opens | closes) & plain; braces != 0; braces &= braces - 1) {
-        unsigned brace = first_bit(braces);
-        if ((opens >> brace) & 1) {
+      for (uint64_t passed = braces & plain; passed != 0; passed &= passed - 1) {
+        unsigned brace = first_bit(passed);
+        if (base[brace] == '{') {
           ++depth;
         } else if (--depth == 0) {
           plain_end = brace + 1;
