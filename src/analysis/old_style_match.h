@@ -28,7 +28,7 @@ void promote_old_style_types(Token* list);
 // The parameters of one definition, in list order, with what binding has done to them.
 struct ParameterTable {
   std::vector<Token*> param_table;  // each parameter's token list
-  std::vector<bool> param_bound;    // the parameter has been given its old-style declaration
+  std::vector<char> param_bound;    // the parameter has been given its old-style declaration
 
   // Built on the first binding of a large table: for each text that ends a parameter's list, the
   // first unbound parameter ending with it, and for each parameter the next one ending with the
