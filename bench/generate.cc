@@ -1,12 +1,10 @@
 // Writes benchmark inputs to standard output, the same bytes on every run.
 //
-//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals, directives
-//   generate statement N         a statement of N words and no ";"
-//   generate parameters N        a definition with N parameters
-//   generate declarators N       an old-style definition of N parameters declared in one declaration
-//   generate parentheses N       N nested "("
-//   generate braces N            N nested "{"
-//   generate identifier N        an identifier of N characters
+//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals,
+//   directives generate statement N         a statement of N words and no ";" generate parameters N
+//   a definition with N parameters generate declarators N       an old-style definition of N
+//   parameters declared in one declaration generate parentheses N       N nested "(" generate
+//   braces N            N nested "{" generate identifier N        an identifier of N characters
 //   generate literal N           a string literal of N characters
 //   generate comment N           a comment of N characters
 
@@ -29,7 +27,9 @@ struct Random {
   }
   size_t below(size_t n) { return static_cast<size_t>(next() % n); }
   template <size_t N>
-  const char* pick(const char* const (&choices)[N]) { return choices[below(N)]; }
+  const char* pick(const char* const (&choices)[N]) {
+    return choices[below(N)];
+  }
 };
 
 std::string out;
@@ -44,10 +44,11 @@ void emit(const std::string& text) {
   if (out.size() > (1 << 20)) flush();
 }
 
-const char* const TYPES[] = {"int", "char", "short", "long", "unsigned", "float", "double",
-                             "unsigned char", "struct node", "size_t", "const char"};
-const char* const WORDS[] = {"value", "count", "buffer", "node", "index", "length", "result",
-                             "state", "next", "table", "entry", "limit"};
+const char* const TYPES[] = {"int",         "char",   "short",     "long",
+                             "unsigned",    "float",  "double",    "unsigned char",
+                             "struct node", "size_t", "const char"};
+const char* const WORDS[] = {"value",  "count", "buffer", "node",  "index", "length",
+                             "result", "state", "next",   "table", "entry", "limit"};
 
 std::string name(Random& r, const char* prefix) {
   return std::string(prefix) + "_" + r.pick(WORDS) + std::to_string(r.below(10000));
@@ -72,14 +73,23 @@ std::string statement(Random& r, int depth) {
     case 4: return "p->" + std::string(r.pick(WORDS)) + "[i] = q[i] * 3;\n";
     case 5: return "buf[len++] = '\\\\';\n";
     case 6: return name(r, "rc") + " = " + name(r, "call") + "(p, n, &" + name(r, "out") + ");\n";
-    case 7: return "if (" + name(r, "rc") + " != 0 && p->" + r.pick(WORDS) + " == NULL) goto done;\n";
-    case 8: return "n = (int)(p->" + std::string(r.pick(WORDS)) + " - q->" + r.pick(WORDS) + ") * sizeof(*p);\n";
+    case 7:
+      return "if (" + name(r, "rc") + " != 0 && p->" + r.pick(WORDS) + " == NULL) goto done;\n";
+    case 8:
+      return "n = (int)(p->" + std::string(r.pick(WORDS)) + " - q->" + r.pick(WORDS) +
+             ") * sizeof(*p);\n";
     case 9: return "memset(&" + name(r, "s") + ", 0, sizeof " + name(r, "s") + ");\n";
-    case 10: return "assert(" + name(r, "x") + " >= 0 && " + name(r, "x") + " < " + name(r, "limit") + ");\n";
+    case 10:
+      return "assert(" + name(r, "x") + " >= 0 && " + name(r, "x") + " < " + name(r, "limit") +
+             ");\n";
     case 11: return "return " + name(r, "f") + "(" + name(r, "a") + ", " + name(r, "b") + ");\n";
     case 12: return "i += " + name(r, "step") + "; j -= i << 2;\n";
-    case 13: return "if (x) {\n" + statement(r, depth + 1) + "} else {\n" + statement(r, depth + 1) + "}\n";
-    case 14: return "for (i = 0; i < n; i++) {\n" + statement(r, depth + 1) + statement(r, depth + 1) + "}\n";
+    case 13:
+      return "if (x) {\n" + statement(r, depth + 1) + "} else {\n" + statement(r, depth + 1) +
+             "}\n";
+    case 14:
+      return "for (i = 0; i < n; i++) {\n" + statement(r, depth + 1) + statement(r, depth + 1) +
+             "}\n";
     default: return "while (x) {\n" + statement(r, depth + 1) + "}\n";
   }
 }
@@ -107,17 +117,22 @@ std::string old_style(Random& r) {
   for (size_t i = 0; i < params; ++i) {
     std::string p = name(r, "p");
     list += (i ? ", " : "") + p;
-    declarations += "    " + std::string(r.pick(TYPES)) + (r.below(3) == 0 ? " *" : " ") + p + ";\n";
+    declarations +=
+        "    " + std::string(r.pick(TYPES)) + (r.below(3) == 0 ? " *" : " ") + p + ";\n";
   }
-  return std::string(r.pick(TYPES)) + " " + name(r, "old") + "(" + list + ")\n" + declarations + body(r);
+  return std::string(r.pick(TYPES)) + " " + name(r, "old") + "(" + list + ")\n" + declarations +
+         body(r);
 }
 
 std::string file_level(Random& r) {
   switch (r.below(9)) {
     case 0: return "#include <" + std::string(r.pick(WORDS)) + ".h>\n";
     case 1: return "#define " + name(r, "M") + "(x) \\\n    ((x) + 1)\n";
-    case 2: return "#if defined(" + name(r, "HAVE") + ")\nstatic int " + name(r, "flag") + " = 1;\n#endif\n";
-    case 3: return "static const char *" + name(r, "msg") + " = \"a /* text */ with { braces }\";\n";
+    case 2:
+      return "#if defined(" + name(r, "HAVE") + ")\nstatic int " + name(r, "flag") +
+             " = 1;\n#endif\n";
+    case 3:
+      return "static const char *" + name(r, "msg") + " = \"a /* text */ with { braces }\";\n";
     case 4: return "struct " + name(r, "s") + " {\n    int a;\n    char *b;\n};\n";
     case 5: return "typedef int (*" + name(r, "cb") + ")(int, char *);\n";
     case 6: return "extern int " + name(r, "ext") + "(int a, char *b);\n";
@@ -133,10 +148,14 @@ void corpus(uint64_t bytes) {
     std::string unit;
     // Proportions of ordinary code: most bytes in function bodies, a good share in comments.
     size_t kind = r.below(20);
-    if (kind < 6) unit = comment(r);
-    else if (kind < 10) unit = file_level(r);
-    else if (kind < 17) unit = new_style(r);
-    else unit = old_style(r);
+    if (kind < 6)
+      unit = comment(r);
+    else if (kind < 10)
+      unit = file_level(r);
+    else if (kind < 17)
+      unit = new_style(r);
+    else
+      unit = old_style(r);
     written += unit.size();
     emit(unit);
   }
@@ -150,8 +169,9 @@ void repeat(const std::string& piece, uint64_t n) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    fprintf(stderr, "usage: generate corpus|statement|parameters|declarators|parentheses|braces|"
-                    "identifier|literal|comment N\n");
+    fprintf(stderr,
+            "usage: generate corpus|statement|parameters|declarators|parentheses|braces|"
+            "identifier|literal|comment N\n");
     return 2;
   }
   std::string shape = argv[1];

@@ -4,11 +4,12 @@
 // Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere), byte
 // 1 whether the block starts at a line start; the rest is the text after the block's "{".
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 #include "reader/char_reader.h"
@@ -29,7 +30,8 @@ int memory_file(const uint8_t* data, size_t size) {
 }
 
 template <typename ReadBlock>
-Read read_with(const uint8_t* data, size_t size, size_t capacity, bool line_start, ReadBlock read_block) {
+Read read_with(const uint8_t* data, size_t size, size_t capacity, bool line_start,
+               ReadBlock read_block) {
   std::vector<unsigned char> buffer(capacity);
   int fd = memory_file(data, size);
   InputStream in;
@@ -53,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
 
-  Read bulk = read_with(data, size, capacity, line_start, [](InputStream& in) { return read_block_rest(in); });
+  Read bulk = read_with(data, size, capacity, line_start,
+                        [](InputStream& in) { return read_block_rest(in); });
   Read plain = read_with(data, size, capacity, line_start, [](InputStream& in) {
     int64_t depth = 1;
     for (;;) {
@@ -64,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   });
   if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line) abort();
-  // After end of input nothing more is read, so only a block that closed has a position that counts.
+  // After end of input nothing more is read, so only a block that closed has a position that
+  // counts.
   if (plain.result == 0 &&
       (bulk.offset != plain.offset || bulk.state.at_line_start != plain.state.at_line_start ||
        bulk.state.open_quote != plain.state.open_quote)) {

@@ -5,13 +5,14 @@
 // options (bit 3) and where the source is split between the two files (the rest of the bits). Then
 // come the macro name's bytes and the source.
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 #include "driver/run.h"

@@ -71,7 +71,8 @@ void ParameterTable::clear() {
 namespace {
 
 // Puts the declaration in parameter `index`'s place.
-void bind_to(ParameterTable& table, size_t index, const Token* declaration, const Token* type_list) {
+void bind_to(ParameterTable& table, size_t index, const Token* declaration,
+             const Token* type_list) {
   table.param_bound[index] = true;
   token_list_free(table.param_table[index]);
   table.param_table[index] = token_list_join_copy(type_list, declaration);
@@ -136,6 +137,7 @@ ParameterTable::NameEntry& ParameterTable::entry_for(std::string_view text, uint
   size_t mask = entries.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     NameEntry& entry = entries[at];
-    if (entry.name_of == NONE || (entry.hash == hash && name_of(entry.name_of) == text)) return entry;
+    if (entry.name_of == NONE || (entry.hash == hash && name_of(entry.name_of) == text))
+      return entry;
   }
 }

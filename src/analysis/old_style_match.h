@@ -42,7 +42,7 @@ struct ParameterTable {
     size_t first = NONE;    // the first unbound parameter with that text
   };
   std::string names;
-  std::vector<size_t> name_ends;  // where each parameter's text ends in `names`
+  std::vector<size_t> name_ends;   // where each parameter's text ends in `names`
   std::vector<NameEntry> entries;  // a power of two in size
   std::vector<size_t> next_with_name;
   bool indexed = false;

@@ -11,7 +11,6 @@ struct Token {
   Token* next;
   uint32_t size;  // of the whole allocation
 
-
   char* text() { return reinterpret_cast<char*>(this + 1); }
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
 };

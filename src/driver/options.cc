@@ -5,6 +5,13 @@ bool read_options(int argc, char** argv, int& first_file) {
   while (next < argc && argv[next][0] == '-') {
     const char* group = argv[next++];
     for (const char* letter = group + 1; *letter != '\0'; ++letter) {
+      if (*letter == 'p') {
+        // The macro name is the next argument; the rest of this group is not looked at.
+        if (next >= argc) return false;
+        options.opt_use_macro = true;
+        options.prototype_macro = argv[next++];
+        break;
+      }
       switch (*letter) {
         case 'e': options.opt_extern = true; break;
         case 'n': options.opt_line_numbers = true; break;
@@ -12,16 +19,9 @@ bool read_options(int argc, char** argv, int& first_file) {
         case 'x': options.opt_omit_names = true; break;
         case 'z': options.opt_macro_definition = false; break;
         case 'A': options.opt_use_macro = false; break;
-        case 'p':
-          // The macro name is the next argument; the rest of this group is not looked at.
-          if (next >= argc) return false;
-          options.opt_use_macro = true;
-          options.prototype_macro = argv[next++];
-          goto next_group;
         default: return false;
       }
     }
-  next_group:;
   }
   first_file = next;
   return true;

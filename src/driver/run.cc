@@ -1,10 +1,11 @@
 #include "driver/run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "analysis/declaration_scanner.h"
 #include "driver/options.h"

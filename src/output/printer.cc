@@ -16,9 +16,9 @@ constexpr const char* HEADER_DROP = "(s) ()\n#endif\n\n";
 constexpr const char* TRAILER = "\n#undef ";
 constexpr const char* LINE_NUMBER_FORMAT = "/*%8" PRId64 " */ ";
 
-constexpr const char* TYPE_KEYWORDS[] = {"char",   "const",  "double", "enum",  "float",
-                                         "int",    "long",   "short",  "signed", "struct",
-                                         "union",  "unsigned", "void", "volatile"};
+constexpr const char* TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum",    "float",
+                                         "int",   "long",     "short",  "signed",  "struct",
+                                         "union", "unsigned", "void",   "volatile"};
 
 bool is_identifier_like(const char* text) {
   char c = text[0];

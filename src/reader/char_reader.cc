@@ -5,8 +5,8 @@
 // The fast paths below pass over runs of bytes that the layers would return one by one without
 // change, counting the newlines among them as read_raw_char would. Each names the bytes it stops
 // before. A carriage return never needs to be one of them: one that precedes a newline would be
-// dropped, and it stands before that newline whether it is dropped or not, so neither the line count
-// nor anything that follows changes.
+// dropped, and it stands before that newline whether it is dropped or not, so neither the line
+// count nor anything that follows changes.
 
 using byte_scan::mask_of;
 using byte_scan::scan_to_stop;
@@ -36,7 +36,8 @@ bool skip_comment(InputStream& in) {
     if (in.pos == in.end && !refill_input(in)) return false;
     const unsigned char* begin = in.pos;
     int64_t lines = 0;
-    const unsigned char* slash = scan_to_stop(begin, in.end, lines, [](auto q, size_t n) { return mask_of(q, n, '/'); });
+    const unsigned char* slash =
+        scan_to_stop(begin, in.end, lines, [](auto q, size_t n) { return mask_of(q, n, '/'); });
     reader_state.current_line += lines;
     if (slash == in.end) {
       previous = in.end[-1];
@@ -139,7 +140,8 @@ unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) 
 
 // The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
 // so here each stretch of 64 bytes is classed at once: braces are counted as they pass, and every
-// other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes and
+// other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes
+// and
 // "#" need a closer look: "/" before anything but "*" and "#" within a line are ordinary; a comment
 // or a literal that ends in the stretch is passed over there, and one that runs on is read through
 // with the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of
@@ -196,8 +198,9 @@ int read_block_rest(InputStream& in) {
       // A literal, which reads as "0", or a comment, which reads as nothing, that also ends in
       // this stretch; one that runs on is left to read_literal or skip_comment.
       bool literal = (c == '"' || c == '\'');
-      unsigned end_at = literal ? literal_end(base, n, specials, at)
-                                : (c == '/' && at + 1 < n) ? comment_end(base, specials, at) : 0;
+      unsigned end_at = literal                    ? literal_end(base, n, specials, at)
+                        : (c == '/' && at + 1 < n) ? comment_end(base, specials, at)
+                                                   : 0;
       if (end_at == 0) break;
       reader_state.current_line += count_bits(newlines & bits_below(end_at) & ~bits_below(at));
       if (literal) reader_state.at_line_start = false;

@@ -1,7 +1,8 @@
 #include "reader/input_stream.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 void open_input_stream(InputStream& in, int fd, unsigned char* buffer, size_t capacity) {
   in = InputStream{};

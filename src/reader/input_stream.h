@@ -6,7 +6,7 @@
 // layers take bytes straight from the buffer, so no library call is made per byte.
 struct InputStream {
   int fd = -1;
-  unsigned char* buffer = nullptr;     // lent storage, `capacity` bytes
+  unsigned char* buffer = nullptr;  // lent storage, `capacity` bytes
   size_t capacity = 0;
   const unsigned char* pos = nullptr;  // next byte to read
   const unsigned char* end = nullptr;  // one past the last byte read from the file
