@@ -150,9 +150,6 @@ def main():
         if os.path.exists(sqlite):
             compare("sqlite3.c", sqlite)
         compare("generated corpus", generate(os.path.join(WORK, "corpus-100000000.c"), "corpus", 100_000_000))
-        say("cproto -s: not run. It is itself a prototype generator, a tool of the kind this project")
-        say("does not install or run, so it has no row here.")
-        say()
     else:
         compare("generated corpus", generate(os.path.join(WORK, "corpus-1000000.c"), "corpus", 1_000_000))
     memory()
