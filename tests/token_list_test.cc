@@ -26,8 +26,9 @@ TEST(TokenList, AppendGoesToTheEndFromAnyToken) {
 
 TEST(TokenList, TextHasRoomForOneCharacterMore) {
   Token* t = token_new("float");
-  strcpy(t->text(), "double");
+  token_set_text(t, "double");
   EXPECT_STREQ(t->text(), "double");
+  EXPECT_EQ(t->view(), "double");
   token_list_free(t);
 
   Token* cut = token_new("intx", 3);

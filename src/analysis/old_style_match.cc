@@ -9,7 +9,8 @@ bool is_word_char(char c) {
 }
 
 Token* append_copies(Token* tail, const Token* list) {
-  for (; list != nullptr; list = list->next) tail = token_list_append(tail, list->text());
+  for (; list != nullptr; list = list->next)
+    tail = token_list_append(tail, list->text(), list->length);
   return tail;
 }
 
@@ -24,7 +25,7 @@ Token* token_list_join_copy(const Token* a, const Token* b) {
 bool token_list_holds_last_of(const Token* p, const Token* q) {
   while (q->next != nullptr) q = q->next;
   for (; p != nullptr; p = p->next) {
-    if (strcmp(p->text(), q->text()) == 0) return true;
+    if (p->view() == q->view()) return true;
   }
   return false;
 }
@@ -36,7 +37,7 @@ Token* type_prefix(const Token* declaration) {
     const char* text = t->text();
     if (text[0] != '\0' && !is_word_char(text[0])) break;
     if (t->next->text()[0] == '[') break;
-    tail = token_list_append(tail, text);
+    tail = token_list_append(tail, text, t->length);
   }
   return head;
 }
@@ -45,14 +46,14 @@ void promote_old_style_types(Token* list) {
   // Counted once, so each type word knows how many words follow it without a walk of its own.
   size_t following = token_list_count_nonempty(list);
   for (Token* t = list; t != nullptr; t = t->next) {
-    char* text = t->text();
-    if (text[0] == '\0') continue;
+    if (t->length == 0) continue;
     --following;
     if (following >= 2) continue;
-    if (strcmp(text, "char") == 0 || strcmp(text, "short") == 0) {
-      strcpy(text, "int");
-    } else if (strcmp(text, "float") == 0) {
-      strcpy(text, "double");  // one character more than "float": the token has room for it
+    std::string_view text = t->view();
+    if (text == "char" || text == "short") {
+      token_set_text(t, "int");
+    } else if (text == "float") {
+      token_set_text(t, "double");  // one character more than "float": the token has room for it
     }
   }
 }
@@ -97,7 +98,7 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
   if (!table.indexed) {
     size_t count = table.count();
     for (size_t i = 0; i < count; ++i) {
-      table.names += token_list_last(table.param_table[i])->text();
+      table.names += token_list_last(table.param_table[i])->view();
       table.name_ends.push_back(table.names.size());
     }
     size_t size = 16;
@@ -121,7 +122,7 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
   // The first unbound parameter in list order whose name the declaration holds.
   ParameterTable::NameEntry* chosen = nullptr;
   for (const Token* t = declaration; t != nullptr; t = t->next) {
-    std::string_view text(t->text());
+    std::string_view text = t->view();
     ParameterTable::NameEntry& entry = table.entry_for(text, std::hash<std::string_view>{}(text));
     if (entry.first == ParameterTable::NONE) continue;
     if (chosen == nullptr || entry.first < chosen->first) chosen = &entry;

@@ -47,7 +47,7 @@ Token* build_prototype_list(ParameterTable& table) {
   for (size_t i = 0; i < table.count(); ++i) {
     Token* parameter = table.param_table[i];
     const Token* first = parameter->next;
-    if (first == nullptr || (first->next == nullptr && std::string_view(first->text()) != "void")) {
+    if (first == nullptr || (first->next == nullptr && first->view() != "void")) {
       tail = token_list_append(tail, "int");
     }
     tail->next = parameter;

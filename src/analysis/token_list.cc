@@ -66,13 +66,20 @@ Token* token_new(const char* text, size_t length) {
   } else {
     storage = ::operator new(size);
   }
-  Token* token = new (storage) Token{nullptr, static_cast<uint32_t>(size)};
+  Token* token =
+      new (storage) Token{nullptr, static_cast<uint32_t>(size), static_cast<uint32_t>(length)};
   memcpy(token->text(), text, length);
   token->text()[length] = '\0';
   return token;
 }
 
 Token* token_new(const char* text) { return token_new(text, strlen(text)); }
+
+void token_set_text(Token* token, std::string_view text) {
+  memcpy(token->text(), text.data(), text.size());
+  token->text()[text.size()] = '\0';
+  token->length = static_cast<uint32_t>(text.size());
+}
 
 void token_list_free(Token* list) {
   while (list != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // A singly linked list of owned texts. Every list the analysis builds starts with an empty head
 // token, so appending never changes the first token and a list is never absent. A token and its
@@ -9,11 +10,17 @@
 // that "float" can become "double" in place.
 struct Token {
   Token* next;
-  uint32_t size;  // of the whole allocation
+  uint32_t size;    // of the whole allocation
+  uint32_t length;  // of the text
 
   char* text() { return reinterpret_cast<char*>(this + 1); }
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+  std::string_view view() const { return std::string_view(text(), length); }
 };
+
+// Overwrites the token's text with `text`, which may be at most one character longer than the text
+// the token was made with.
+void token_set_text(Token* token, std::string_view text);
 
 // A token holding a copy of the first `length` bytes of `text`, with no successor.
 Token* token_new(const char* text, size_t length);

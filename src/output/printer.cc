@@ -72,8 +72,8 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
   size_t words = 0;
   bool is_static = false;
   for (const Token* t = declaration; t != nullptr; t = t->next) {
-    words += (t->text()[0] != '\0');
-    is_static = is_static || strcmp(t->text(), "static") == 0;
+    words += (t->length != 0);
+    is_static = is_static || t->view() == "static";
   }
   if (options.opt_extern && !is_static) output_text("extern ");
 
@@ -85,7 +85,7 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
   }
   for (const Token* t = declaration; t != nullptr; t = t->next) {
     if (space_due) output_char(' ');
-    output_text(t->text());
+    output_bytes(t->text(), t->length);
     space_due = is_identifier_like(t->text());
   }
 
@@ -103,14 +103,14 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
     const char* text = t->text();
     if (options.opt_omit_names && is_omitted_name(t)) continue;
     if (text[0] == ',') {
-      output_text(text);
+      output_bytes(text, t->length);
       space_due = true;
     } else if (text[0] == '[') {
-      output_text(text);
+      output_bytes(text, t->length);
       space_due = false;
     } else {
       if (space_due) output_char(' ');
-      output_text(text);
+      output_bytes(text, t->length);
       space_due = is_identifier_like(text);
     }
   }
