@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "analysis/parameter_parser.h"
 #include "analysis/token_list.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Statements that start with one of these words are passed over up to their ";" or block:
 // declarators after a "," or "=", structure bodies, type definitions and external declarations.
-bool is_skipped_statement_word(const std::string& word) {
+bool is_skipped_statement_word(std::string_view word) {
   return word == "," || word == "{}" || word == "=" || word == "typedef" || word == "extern";
 }
 
@@ -41,10 +42,11 @@ void scan_declarations(InputStream& in) {
         skip_statement(word, in);
         break;
       }
-      if (word == "static" && !options.opt_static) may_print = false;
-      if (word == "inline" && !saw_word) continue;
-      if (word == ";") break;
-      if (word != "(") {
+      std::string_view text = word;  // compared by length first
+      if (text == "static" && !options.opt_static) may_print = false;
+      if (text == "inline" && !saw_word) continue;
+      if (text == ";") break;
+      if (text != "(") {
         tail = token_list_append(tail, word.data(), word.size());
         saw_word = true;
         continue;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "analysis/old_style_match.h"
 #include "reader/word_scanner.h"
@@ -112,8 +113,8 @@ ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
       parse.current.restart();
       continue;
     }
-    if (word == "{}") break;  // the body; an unfinished declaration before it is dropped
-    if (word == "register") continue;
+    if (std::string_view(word) == "{}") break;  // the body; an unfinished declaration is dropped
+    if (std::string_view(word) == "register") continue;
     saw_something = true;
     parse.current.append(word);
     if (word[0] == '(') ++depth;
