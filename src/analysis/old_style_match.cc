@@ -62,6 +62,8 @@ void ParameterTable::clear() {
   for (Token* list : param_table) token_list_free(list);
   param_table.clear();
   param_bound.clear();
+  last_of.clear();
+  first_unbound = 0;
   names.clear();
   name_ends.clear();
   entries.clear();
@@ -95,10 +97,24 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
     }
     return;
   }
+  // Declarations mostly follow the list: when the declarator names the first unbound parameter,
+  // that one is the answer.
+  size_t count = table.count();
+  while (table.first_unbound < count && table.param_bound[table.first_unbound]) {
+    ++table.first_unbound;
+  }
+  if (table.first_unbound == count) return;
+  std::string_view first_name = table.last_of[table.first_unbound]->view();
+  for (const Token* t = declaration; t != nullptr; t = t->next) {
+    if (t->view() == first_name) {
+      bind_to(table, table.first_unbound, declaration, type_list);
+      return;
+    }
+  }
+
   if (!table.indexed) {
-    size_t count = table.count();
     for (size_t i = 0; i < count; ++i) {
-      table.names += token_list_last(table.param_table[i])->view();
+      if (!table.param_bound[i]) table.names += table.last_of[i]->view();
       table.name_ends.push_back(table.names.size());
     }
     size_t size = 16;
@@ -106,6 +122,7 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
     table.entries.assign(size, ParameterTable::NameEntry{});
     table.next_with_name.assign(count, ParameterTable::NONE);
     for (size_t i = count; i-- > 0;) {  // from the back, so each chain runs in list order
+      if (table.param_bound[i]) continue;
       std::string_view name = table.name_of(i);
       uint64_t hash = std::hash<std::string_view>{}(name);
       ParameterTable::NameEntry& entry = table.entry_for(name, hash);
@@ -124,6 +141,9 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
   for (const Token* t = declaration; t != nullptr; t = t->next) {
     std::string_view text = t->view();
     ParameterTable::NameEntry& entry = table.entry_for(text, std::hash<std::string_view>{}(text));
+    while (entry.first != ParameterTable::NONE && table.param_bound[entry.first]) {
+      entry.first = table.next_with_name[entry.first];
+    }
     if (entry.first == ParameterTable::NONE) continue;
     if (chosen == nullptr || entry.first < chosen->first) chosen = &entry;
   }

@@ -27,14 +27,16 @@ void promote_old_style_types(Token* list);
 
 // The parameters of one definition, in list order, with what binding has done to them.
 struct ParameterTable {
-  std::vector<Token*> param_table;  // each parameter's token list
-  std::vector<char> param_bound;    // the parameter has been given its old-style declaration
+  std::vector<Token*> param_table;    // each parameter's token list
+  std::vector<char> param_bound;      // the parameter has been given its old-style declaration
+  std::vector<const Token*> last_of;  // the last token of each parameter's list, while unbound
+  size_t first_unbound = 0;           // no parameter before this one is unbound
 
-  // Built on the first binding of a large table: for each text that ends a parameter's list, the
-  // first unbound parameter ending with it, and for each parameter the next one ending with the
-  // same text. Binding always takes the first unbound one of a text, so each chain is used up from
-  // its front. The texts are kept one after another in `names`; the table of texts is open
-  // addressed, so that a look-up costs one probe or a few, not a walk through scattered nodes.
+  // Built when a large table first needs it: for each text that ends a parameter's list, the first
+  // parameter ending with it that may be unbound, and for each parameter the next one ending with
+  // the same text. Bound parameters are passed over in a chain when it is next used. The texts are
+  // kept one after another in `names`; the table of texts is open addressed, so that a look-up
+  // costs one probe or a few, not a walk through scattered nodes.
   static constexpr size_t NONE = static_cast<size_t>(-1);
   struct NameEntry {
     uint64_t hash = 0;
@@ -57,6 +59,7 @@ struct ParameterTable {
   void add(Token* parameter) {
     param_table.push_back(parameter);
     param_bound.push_back(false);
+    last_of.push_back(token_list_last(parameter));
   }
   size_t count() const { return param_table.size(); }
   // Frees the parameter lists that have not been handed on and empties the table for reuse.
@@ -67,6 +70,7 @@ struct ParameterTable {
 // Binds one declarator (with the type words it shares with the declaration's others) to the first
 // unbound parameter whose last token's text occurs anywhere in it: the parameter's list becomes the
 // type list and the declarator joined, promoted. A declarator that names no unbound parameter is
-// dropped. A small table is searched in order; a large one through its index, so that binding costs
-// the declarator's length rather than that times the parameter count.
+// dropped. A small table is searched in order. In a large one the first unbound parameter is tried
+// first, as declarations mostly follow the list, and the index answers otherwise, so that binding
+// costs the declarator's length rather than that times the parameter count.
 void bind_declaration(ParameterTable& table, const Token* declaration, const Token* type_list);
