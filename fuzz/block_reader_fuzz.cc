@@ -2,7 +2,8 @@
 // at a time: both must end at the same byte with the same line count and line-start flag.
 //
 // Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere), byte
-// 1 whether the block starts at a line start; the rest is the text after the block's "{".
+// 1 whether the block starts at a line start (bit 0) and which build of the bulk scans reads it
+// (bit 1); the rest is the text after the block's "{".
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   size_t capacity = data[0] < 128 ? 2 + data[0] % 70 : 20480;
   bool line_start = data[1] & 1;
+  use_wide_scans(data[1] & 2);  // either build of the bulk scans, where the processor has both
   data += 2;
   size -= 2;
 

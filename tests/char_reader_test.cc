@@ -1,10 +1,12 @@
-#include <cerrno>
-#include <fcntl.h>
-#include <string>
+#include "reader/char_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "reader/char_reader.h"
+#include <cerrno>
+#include <string>
+#include <vector>
+
 #include "test_support.h"
 
 namespace {
@@ -42,11 +44,28 @@ struct Row {
   int64_t lines;
 };
 
+// The bulk scans come in two builds where the processor allows (see scan_variant.h); every case
+// is read with each that this processor can run.
+std::vector<bool> scan_builds() {
+  std::vector<bool> builds{false};
+  if (use_wide_scans(true)) builds.push_back(true);
+  use_wide_scans(false);
+  return builds;
+}
+
+struct WideScans {
+  explicit WideScans(bool wide) { use_wide_scans(wide); }
+  ~WideScans() { use_wide_scans(true); }
+};
+
 void check(const Row& row) {
-  for (size_t capacity : CAPACITIES) {
-    Read got = read_all(row.text, capacity);
-    EXPECT_EQ(got.chars, row.chars) << row.name << ", buffer " << capacity;
-    EXPECT_EQ(got.lines, row.lines) << row.name << ", buffer " << capacity;
+  for (bool wide : scan_builds()) {
+    WideScans scans(wide);
+    for (size_t capacity : CAPACITIES) {
+      Read got = read_all(row.text, capacity);
+      EXPECT_EQ(got.chars, row.chars) << row.name << ", buffer " << capacity << ", wide " << wide;
+      EXPECT_EQ(got.lines, row.lines) << row.name << ", buffer " << capacity << ", wide " << wide;
+    }
   }
 }
 
@@ -150,39 +169,46 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
       "abc\r\n#define\r\nq}",
       "x\\\n#y\n}",
       "{ if (a) { b = c / d; }\r\n  while (x) { y(); }\n#if 0\n}\n#endif\n\"}\" '{' /* { */ }\n}",
-      std::string(40, 'x') + "\n" + std::string(17, '\n') + "#q\n" + std::string(33, 'y') + "\r\r\n}",
+      std::string(40, 'x') + "\n" + std::string(17, '\n') + "#q\n" + std::string(33, 'y') +
+          "\r\r\n}",
       std::string(200, 'a') + "\n{" + std::string(70, '\n') + "}" + std::string(64, '{') +
           std::string(65, '}') + "tail",
       std::string(3000, '\n') + "}" + std::string(100, ' '),
-      std::string(70, ' ') + "/" + std::string(63, ' ') + "/" + "* c */ a / b '\\'' \"\\\"}\" x # y\n#z {\n}\n}",
+      std::string(70, ' ') + "/" + std::string(63, ' ') + "/" +
+          "* c */ a / b '\\'' \"\\\"}\" x # y\n#z {\n}\n}",
       std::string(63, ' ') + "#\n#a\n" + std::string(62, '{') + std::string(62, '}') + "/* open",
       "{ \"open",
       // The closing brace as the last byte of a 64-byte stretch, with newlines before it.
       std::string(10, '\n') + std::string(53, 'x') + "}",
       "''" + std::string(10, '\n') + std::string(51, 'x') + "}",
   };
-  for (const std::string& text : texts) {
-    for (size_t capacity : CAPACITIES) {
-      // Reference: one character at a time until the depth, starting at 1, comes back to 0.
-      int fd = memory_file(text);
-      std::string buffer(capacity, '\0');
-      InputStream in;
-      open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-      reset_reader_state();
-      int64_t depth = 1;
-      for (int c; depth > 0 && (c = read_source_char(in)) >= 0;) depth += (c == '{') - (c == '}');
-      ReaderState expected = reader_state;
-      int after = read_source_char(in);
-      close(fd);
+  for (bool wide : scan_builds()) {
+    WideScans scans(wide);
+    for (const std::string& text : texts) {
+      for (size_t capacity : CAPACITIES) {
+        // Reference: one character at a time until the depth, starting at 1, comes back to 0.
+        int fd = memory_file(text);
+        std::string buffer(capacity, '\0');
+        InputStream in;
+        open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+        reset_reader_state();
+        int64_t depth = 1;
+        for (int c; depth > 0 && (c = read_source_char(in)) >= 0;) depth += (c == '{') - (c == '}');
+        ReaderState expected = reader_state;
+        int after = read_source_char(in);
+        close(fd);
 
-      fd = memory_file(text);
-      open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-      reset_reader_state();
-      EXPECT_EQ(read_block_rest(in), depth == 0 ? 0 : EOF) << text << ", buffer " << capacity;
-      EXPECT_EQ(reader_state.current_line, expected.current_line) << text << ", buffer " << capacity;
-      EXPECT_EQ(reader_state.at_line_start, expected.at_line_start) << text << ", buffer " << capacity;
-      EXPECT_EQ(read_source_char(in), after) << text << ", buffer " << capacity;
-      close(fd);
+        fd = memory_file(text);
+        open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+        reset_reader_state();
+        EXPECT_EQ(read_block_rest(in), depth == 0 ? 0 : EOF) << text << ", buffer " << capacity;
+        EXPECT_EQ(reader_state.current_line, expected.current_line)
+            << text << ", buffer " << capacity;
+        EXPECT_EQ(reader_state.at_line_start, expected.at_line_start)
+            << text << ", buffer " << capacity;
+        EXPECT_EQ(read_source_char(in), after) << text << ", buffer " << capacity;
+        close(fd);
+      }
     }
   }
 }

@@ -1,27 +1,41 @@
 #pragma once
 
 // Bit masks over 64 bytes of the input buffer at a time, for the reader's fast paths: bit i of a
-// mask is set when byte i of the stretch is one of the bytes asked for. SSE2, which every x86-64
-// processor has, computes them sixteen bytes at a time; elsewhere, and for the last few bytes of a
-// buffer, a plain loop computes the same masks.
+// mask is set when byte i of the stretch is one of the bytes asked for. AVX2 computes them 32 bytes
+// at a time where the reader is built for it (see char_reader.h), SSE2, which every x86-64
+// processor has, 16 bytes at a time; elsewhere, and for the last few bytes of a buffer, a plain
+// loop computes the same masks.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "reader/scan_variant.h"
+
 namespace byte_scan {
+inline namespace DECLMINE_SCAN_VARIANT {
 
 // The number of bits set, without the library call that the compiler makes for processors that
 // lack a population-count instruction.
 inline unsigned count_bits(uint64_t x) {
+#if defined(__POPCNT__)
+  return static_cast<unsigned>(__builtin_popcountll(x));
+#endif
   x = x - ((x >> 1) & 0x5555555555555555ULL);
   x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
   return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// How many of the bytes from `p` to `end` one stretch takes: 64, or fewer at the end. (The
+// reader's headers use no library templates, whose copies the two builds would share.)
+inline unsigned stretch_length(const unsigned char* p, const unsigned char* end) {
+  return end - p < 64 ? static_cast<unsigned>(end - p) : 64;
 }
 
 // The mask of the bits below bit `n` (n <= 64).
@@ -32,7 +46,21 @@ inline unsigned first_bit(uint64_t mask) { return static_cast<unsigned>(__builti
 // The mask of the bytes among the `n` at `p` (at most 64 count) that equal one of `c...`.
 template <typename... Chars>
 uint64_t mask_of(const unsigned char* p, size_t n, Chars... c) {
-#if defined(__SSE2__)
+#if defined(__AVX2__)
+  if (n >= 64) {
+    uint64_t mask = 0;
+    for (int part = 0; part < 2; ++part) {
+      __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * part));
+      __m256i any = _mm256_setzero_si256();
+      ((any =
+            _mm256_or_si256(any, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(c))))),
+       ...);
+      mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(any)))
+              << (32 * part);
+    }
+    return mask;
+  }
+#elif defined(__SSE2__)
   if (n >= 64) {
     uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
@@ -45,7 +73,7 @@ uint64_t mask_of(const unsigned char* p, size_t n, Chars... c) {
   }
 #endif
   uint64_t mask = 0;
-  n = std::min<size_t>(n, 64);
+  if (n > 64) n = 64;
   for (size_t i = 0; i < n; ++i) {
     mask |= static_cast<uint64_t>(((p[i] == static_cast<unsigned char>(c)) || ...)) << i;
   }
@@ -60,7 +88,7 @@ template <typename StopMask>
 const unsigned char* scan_to_stop(const unsigned char* p, const unsigned char* end, int64_t& lines,
                                   StopMask stop_mask) {
   while (p < end) {
-    size_t n = std::min<size_t>(static_cast<size_t>(end - p), 64);
+    size_t n = stretch_length(p, end);
     uint64_t stops = stop_mask(p, n);
     uint64_t newlines = newlines_of(p, n);
     if (stops != 0) {
@@ -74,4 +102,5 @@ const unsigned char* scan_to_stop(const unsigned char* p, const unsigned char* e
   return p;
 }
 
+}  // namespace DECLMINE_SCAN_VARIANT
 }  // namespace byte_scan

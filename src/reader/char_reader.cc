@@ -11,7 +11,25 @@
 using byte_scan::mask_of;
 using byte_scan::scan_to_stop;
 
-ReaderState reader_state;
+// The entry points of the wide build (see scan_variant.h), for the baseline build to call.
+bool skip_comment_wide(InputStream& in);
+int read_block_rest_wide(InputStream& in);
+
+inline namespace DECLMINE_SCAN_VARIANT {
+
+#if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
+namespace {
+bool processor_has_wide_scans() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
+bool wide_scans = processor_has_wide_scans();
+}  // namespace
+
+bool use_wide_scans(bool wanted) { return wide_scans = wanted && processor_has_wide_scans(); }
+#elif !defined(DECLMINE_WIDE_BUILD)
+bool use_wide_scans(bool) { return false; }
+#endif
 
 namespace {
 
@@ -31,6 +49,9 @@ int read_carriage_return(InputStream& in) {
 // The comment ends at the first "*/" whose "*" is not the one that opened it. Backslashes mean
 // nothing here, so only "/" needs a look.
 bool skip_comment(InputStream& in) {
+#if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
+  if (wide_scans) return skip_comment_wide(in);
+#endif
   int previous = ' ';
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return false;
@@ -147,6 +168,9 @@ unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) 
 // with the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of
 // the buffer) goes through read_source_char itself.
 int read_block_rest(InputStream& in) {
+#if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
+  if (wide_scans) return read_block_rest_wide(in);
+#endif
   using byte_scan::bits_below;
   using byte_scan::count_bits;
   using byte_scan::first_bit;
@@ -155,7 +179,7 @@ int read_block_rest(InputStream& in) {
     if (in.pos == in.end && !refill_input(in)) return EOF;
     // Class the stretch ahead, then walk it from `at` on, for as long as nothing reads past it.
     const unsigned char* base = in.pos;
-    unsigned n = static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(in.end - base), 64));
+    unsigned n = byte_scan::stretch_length(base, in.end);
     uint64_t braces = mask_of(base, n, '{', '}');
     uint64_t specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
     uint64_t newlines = byte_scan::newlines_of(base, n);
@@ -230,3 +254,10 @@ int read_block_rest(InputStream& in) {
     }
   }
 }
+
+}  // namespace DECLMINE_SCAN_VARIANT
+
+#if defined(DECLMINE_WIDE_BUILD)
+bool skip_comment_wide(InputStream& in) { return skip_comment(in); }
+int read_block_rest_wide(InputStream& in) { return read_block_rest(in); }
+#endif

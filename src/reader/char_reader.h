@@ -5,6 +5,9 @@
 
 #include "reader/input_stream.h"
 #include "reader/reader_state.h"
+#include "reader/scan_variant.h"
+
+inline namespace DECLMINE_SCAN_VARIANT {
 
 // The character reader, in three layers, each calling the one below:
 //   read_raw_char       bytes, counting newlines; a carriage return before a newline is dropped
@@ -114,3 +117,9 @@ inline void skip_blank_run(InputStream& in) {
   reader_state.at_line_start = (p[-1] == '\n');
   in.pos = p;
 }
+
+// Whether the bulk scans use the wide build: on by default where the processor allows it. Tests
+// turn it off to check the baseline build too. Returns whether they are now used.
+bool use_wide_scans(bool wanted);
+
+}  // namespace DECLMINE_SCAN_VARIANT
