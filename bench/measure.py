@@ -12,7 +12,7 @@ SMOKE = MODE == "--smoke"
 BUILD = os.path.join(WORK, "build")
 DECLMINE = os.path.join(BUILD, "declmine")
 GENERATE = os.path.join(BUILD, "bench", "generate")
-RUNS = 1 if SMOKE else 7
+RUNS = 1 if SMOKE else 11
 MB = 1e6
 report = []
 
@@ -71,16 +71,17 @@ def compare(title, path):
         for name, argv, stdin in commands:
             times[name].append(run_once(argv, stdin)[0])
     floor = statistics.median(times["wc -l"])
+    floor_min = min(times["wc -l"])
     ours = statistics.median(times["declmine"])
     say(f"### {title} ({size / MB:.1f} MB, {RUNS} runs each)")
     say()
-    say("| command | min ms | median ms | MB/s | × wc -l | × declmine |")
-    say("|---|---:|---:|---:|---:|---:|")
+    say("| command | min ms | median ms | MB/s (median) | × wc -l (median) | × wc -l (min) | × declmine (median) |")
+    say("|---|---:|---:|---:|---:|---:|---:|")
     for name, _, _ in commands:
         t = times[name]
         median = statistics.median(t)
         say(f"| `{name}` | {min(t) * 1e3:.1f} | {median * 1e3:.1f} | {size / MB / median:.0f} | "
-            f"{median / floor:.2f} | {median / ours:.2f} |")
+            f"{median / floor:.2f} | {min(t) / floor_min:.2f} | {median / ours:.2f} |")
     say()
 
 
