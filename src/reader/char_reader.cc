@@ -162,11 +162,10 @@ unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) 
 // The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
 // so here each stretch of 64 bytes is classed at once: braces are counted as they pass, and every
 // other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes
-// and
-// "#" need a closer look: "/" before anything but "*" and "#" within a line are ordinary; a comment
-// or a literal that ends in the stretch is passed over there, and one that runs on is read through
-// with the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of
-// the buffer) goes through read_source_char itself.
+// and "#" need a closer look: "/" before anything but "*" and "#" within a line are ordinary; a
+// comment or a literal that ends in the stretch is passed over there, and one that runs on is read
+// through with the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at
+// the end of the buffer) goes through read_source_char itself.
 int read_block_rest(InputStream& in) {
 #if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
   if (wide_scans) return read_block_rest_wide(in);
