@@ -1,12 +1,16 @@
 // Writes benchmark inputs to standard output, the same bytes on every run.
 //
-//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals,
-//   directives generate statement N         a statement of N words and no ";" generate parameters N
-//   a definition with N parameters generate declarators N       an old-style definition of N
-//   parameters declared in one declaration generate parentheses N       N nested "(" generate
-//   braces N            N nested "{" generate identifier N        an identifier of N characters
+// clang-format off
+//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals, directives
+//   generate statement N         a statement of N words and no ";"
+//   generate parameters N        a definition with N parameters
+//   generate declarators N       an old-style definition of N parameters declared in one declaration
+//   generate parentheses N       N nested "("
+//   generate braces N            N nested "{"
+//   generate identifier N        an identifier of N characters
 //   generate literal N           a string literal of N characters
 //   generate comment N           a comment of N characters
+// clang-format on
 
 #include <cstdint>
 #include <cstdio>
