@@ -55,8 +55,7 @@ Token* build_prototype_list(ParameterTable& table) {
     tail = token_list_last(parameter);
     if (i + 1 < table.count()) tail = token_list_append(tail, ",");
   }
-  table.param_table.clear();
-  table.param_bound.clear();
+  table.param_table.clear();  // the lists belong to the result now
   return result;
 }
 
