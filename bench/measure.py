@@ -157,8 +157,8 @@ def main():
     hostile()
     if not SMOKE:
         with open(os.path.join(os.path.dirname(__file__), "RESULTS.md"), "w") as out:
-            out.write("# Benchmark results\n\nProduced by `bash bench/run` from a clean checkout; the figures\n"
-                      "below are those of its last full run. Times are wall-clock times of whole runs\n"
+            out.write("# Benchmark results\n\nProduced by `bash bench/run`; the figures below are those of its last full\n"
+                      "run. Times are wall-clock times of whole runs\n"
                       "(process start included), output to /dev/null.\n\n")
             out.write("\n".join(report) + "\n")
 
