@@ -68,7 +68,6 @@ void ParameterTable::clear() {
   name_ends.clear();
   entries.clear();
   next_with_name.clear();
-  indexed = false;
 }
 
 namespace {
@@ -112,7 +111,7 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
     }
   }
 
-  if (!table.indexed) {
+  if (table.entries.empty()) {  // the index is built on first need
     for (size_t i = 0; i < count; ++i) {
       if (!table.param_bound[i]) table.names += table.last_of[i]->view();
       table.name_ends.push_back(table.names.size());
@@ -133,7 +132,6 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
         entry.first = i;
       }
     }
-    table.indexed = true;
   }
 
   // The first unbound parameter in list order whose name the declaration holds.

@@ -47,7 +47,6 @@ struct ParameterTable {
   std::vector<size_t> name_ends;   // where each parameter's text ends in `names`
   std::vector<NameEntry> entries;  // a power of two in size
   std::vector<size_t> next_with_name;
-  bool indexed = false;
 
   std::string_view name_of(size_t parameter) const {
     size_t begin = parameter > 0 ? name_ends[parameter - 1] : 0;
