@@ -1,4 +1,4 @@
-/* Old-style definitions, whose char, short and float parameters are promoted. */
+/* Old-style definitions, whose char, short and float parameters, signed or unsigned, are promoted. */
 #include "shapes.h"
 
 static double half(f)
@@ -41,4 +41,11 @@ long total(count, first, second)
     long first, second;
 {
     return count * (first + second);
+}
+
+unsigned pack(high, low)
+    unsigned char high;
+    unsigned short low;
+{
+    return (unsigned)high << 16 | low;
 }

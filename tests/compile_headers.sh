@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The generated headers compile with the real compiler: each example source is compiled with its
+# The generated headers compile with the real compilers: each example source is compiled with its
 # header included ahead of it and again behind it, so a prototype that disagrees with its
-# definition is an error; and the branch for compilers without prototypes gives empty lists.
-# Usage: compile_headers.sh DECLMINE EXAMPLES_DIR
+# definition is an error; the branch for compilers without prototypes gives empty lists; and each
+# fixture, which includes its own header ahead of its definitions, compiles without one diagnostic
+# under gcc and clang.
+# Usage: compile_headers.sh DECLMINE EXAMPLES_DIR FIXTURES_DIR
 set -euo pipefail
 declmine=$1
 examples=$2
+fixtures=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A copy, so that building the example leaves the source tree as it was.
@@ -78,9 +81,31 @@ fi
 
 # The example program itself, built by its Makefile.
 if ! make -s -C "$examples" DECLMINE="$declmine" CC=gcc example > /dev/null ||
-   [ "$("$examples/example")" != "25 2 3.0 101 1 14 +" ]; then
+   [ "$("$examples/example")" != "25 2 3.0 101 1 14 + 65538" ]; then
   fail "the example program"
 fi
+
+# The fixtures: each names its header HEADER and includes it ahead of its definitions.
+compilers=("gcc -std=c89" "gcc -std=c17")
+if command -v clang > /dev/null; then
+  compilers+=("clang -std=c17")
+else
+  echo "clang not found: fixtures compiled with gcc only" >&2
+fi
+for fixture in "$fixtures"/*.c; do
+  for options in "" "-A"; do
+    # shellcheck disable=SC2086 # the options are words
+    "$declmine" $options "$fixture" > "$work/fixture.h"
+    for compiler in "${compilers[@]}"; do
+      # shellcheck disable=SC2086
+      if ! $compiler -pedantic-errors -DHEADER='"fixture.h"' -I "$work" -c "$fixture" -o "$work/fixture.o" \
+           2> "$work/errors" || [ -s "$work/errors" ]; then
+        fail "$(basename "$fixture") with ${options:-no options} under $compiler"
+        cat "$work/errors" "$work/fixture.h" >&2
+      fi
+    done
+  done
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures compile checks failed" >&2

@@ -22,7 +22,8 @@ std::string words_of(const std::string& text, size_t capacity = 20480) {
   while (next_word(word, in) == 0) {
     if (reader_state.current_line != line) {
       line = reader_state.current_line;
-      result += "@" + std::to_string(line) + " ";
+      result += "@";
+      result += std::to_string(line) + " ";
     }
     result += word + "|";
   }

@@ -42,18 +42,50 @@ Token* type_prefix(const Token* declaration) {
   return head;
 }
 
+namespace {
+
+bool is_integer_type_word(std::string_view text) {
+  return text == "char" || text == "short" || text == "int" || text == "signed" ||
+         text == "unsigned";
+}
+
+}  // namespace
+
 void promote_old_style_types(Token* list) {
-  // Counted once, so each type word knows how many words follow it without a walk of its own.
-  size_t following = token_list_count_nonempty(list);
-  for (Token* t = list; t != nullptr; t = t->next) {
+  // Only a parameter declared as a plain name is promoted: a pointer, an array or a function
+  // pointer is passed as it is declared, and the promotions never reach the parameters of a
+  // function that a parameter points to.
+  bool has_float = false;
+  bool has_small_integer = false;
+  for (const Token* t = list; t != nullptr; t = t->next) {
     if (t->length == 0) continue;
-    --following;
-    if (following >= 2) continue;
+    if (!is_word_char(t->text()[0])) return;
     std::string_view text = t->view();
-    if (text == "char" || text == "short") {
-      token_set_text(t, "int");
-    } else if (text == "float") {
-      token_set_text(t, "double");  // one character more than "float": the token has room for it
+    has_float = has_float || text == "float";
+    has_small_integer = has_small_integer || text == "char" || text == "short";
+  }
+  if (has_float) {
+    for (Token* t = list; t != nullptr; t = t->next) {
+      // One character more than "float": the token has room for it.
+      if (t->view() == "float") token_set_text(t, "double");
+    }
+    return;
+  }
+  if (!has_small_integer) return;
+  // Every spelling of a char or short, signed or not, promotes to int: the integer type words
+  // become one "int" where the first of them stood; qualifiers and other words stay.
+  Token* promoted = nullptr;
+  for (Token* before = list; before->next != nullptr;) {
+    Token* t = before->next;
+    if (!is_integer_type_word(t->view())) {
+      before = t;
+    } else if (promoted == nullptr) {
+      token_set_text(t, "int");  // never longer than the word it replaces
+      promoted = before = t;
+    } else {
+      before->next = t->next;
+      t->next = nullptr;
+      token_list_free(t);
     }
   }
 }

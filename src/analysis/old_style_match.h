@@ -21,8 +21,10 @@ bool token_list_holds_last_of(const Token* p, const Token* q);
 // "*" or "(", and before a token followed by one beginning with "[".
 Token* type_prefix(const Token* declaration);
 
-// Rewrites "char" and "short" to "int" and "float" to "double" where fewer than two non-empty
-// tokens follow the type word, as the default argument promotions require.
+// Applies the default argument promotions to a parameter declared as a plain name (identifier-like
+// words only, so no pointer, array or function): every "float" becomes "double"; otherwise, where a
+// "char" or "short" stands among them, the integer type words become one "int" in the place of the
+// first. Any other declaration is left as it is.
 void promote_old_style_types(Token* list);
 
 // The parameters of one definition, in list order, with what binding has done to them.

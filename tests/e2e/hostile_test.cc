@@ -16,7 +16,8 @@ std::string repeated(const std::string& piece, size_t count) {
 std::string many_declarators(int count, bool prototype) {
   std::string list, declarators, expected;
   for (int i = 0; i < count; ++i) {
-    std::string name = "p" + std::to_string(i);
+    std::string name = "p";
+    name += std::to_string(i);
     list += (i ? ", " : "") + name;
     declarators += (i ? ", *" : "") + name;
     expected += (i ? ", char *" : "int ") + name;
