@@ -2,8 +2,10 @@
 // at a time: both must end at the same byte with the same line count and line-start flag.
 //
 // Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere), byte
-// 1 whether the block starts at a line start (bit 0) and which build of the bulk scans reads it
-// (bit 1); the rest is the text after the block's "{".
+// 1 whether the block starts at a line start (bit 0), which build of the bulk scans reads it
+// (bit 1), whether a conditional is open when it starts (bit 2) and whether that one opened
+// outside the block (bit 3), so that an alternative arm inside is passed over; the rest is the text
+// after the block's "{".
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,14 +33,18 @@ int memory_file(const uint8_t* data, size_t size) {
 }
 
 template <typename ReadBlock>
-Read read_with(const uint8_t* data, size_t size, size_t capacity, bool line_start,
+Read read_with(const uint8_t* data, size_t size, size_t capacity, uint8_t setting,
                ReadBlock read_block) {
   std::vector<unsigned char> buffer(capacity);
   int fd = memory_file(data, size);
   InputStream in;
   open_input_stream(in, fd, buffer.data(), capacity);
   reset_reader_state();
-  reader_state.at_line_start = line_start;
+  reader_state.at_line_start = setting & 1;
+  if (setting & 4) {
+    ReaderState::conditionals[0] = OpenConditional{(setting & 8) ? 0 : 1, 0, false};
+    reader_state.open_conditionals = 1;
+  }
   Read read;
   read.result = read_block(in);
   read.state = reader_state;
@@ -52,23 +58,19 @@ Read read_with(const uint8_t* data, size_t size, size_t capacity, bool line_star
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   size_t capacity = data[0] < 128 ? 2 + data[0] % 70 : 20480;
-  bool line_start = data[1] & 1;
-  use_wide_scans(data[1] & 2);  // either build of the bulk scans, where the processor has both
+  uint8_t setting = data[1];
+  use_wide_scans(setting & 2);  // either build of the bulk scans, where the processor has both
   data += 2;
   size -= 2;
 
-  Read bulk = read_with(data, size, capacity, line_start,
+  Read bulk = read_with(data, size, capacity, setting,
                         [](InputStream& in) { return read_block_rest(in); });
-  Read plain = read_with(data, size, capacity, line_start, [](InputStream& in) {
-    int64_t depth = 1;
-    for (;;) {
-      int c = read_source_char(in);
-      if (c < 0) return EOF;
-      depth += (c == '{') - (c == '}');
-      if (depth == 0) return 0;
-    }
-  });
-  if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line) abort();
+  Read plain = read_with(data, size, capacity, setting,
+                         [](InputStream& in) { return read_block_rest_plain(in); });
+  if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line ||
+      bulk.state.open_conditionals != plain.state.open_conditionals) {
+    abort();
+  }
   // After end of input nothing more is read, so only a block that closed has a position that
   // counts.
   if (plain.result == 0 &&

@@ -181,6 +181,12 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
       // The closing brace as the last byte of a 64-byte stretch, with newlines before it.
       std::string(10, '\n') + std::string(53, 'x') + "}",
       "''" + std::string(10, '\n') + std::string(51, 'x') + "}",
+      // Conditional arms: one that opens a brace has its alternatives passed over, braces and all.
+      "\n#if A\n{\n#else\n{ '\n#endif\n}}",
+      "\n#if A\n{\n#elif B\n# if C\n}\n# endif /* \n#endif */ }\n#endif\n}}",
+      std::string(70, ' ') + "\n#ifdef A\n}\n#else\n}}}\n#endif\n",
+      "\n#if A\n{}\n#else\n{\n#endif\n}}",
+      "\n#if A\n{\n#else\n{\n",
   };
   for (bool wide : scan_builds()) {
     WideScans scans(wide);
@@ -192,8 +198,7 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
         InputStream in;
         open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
         reset_reader_state();
-        int64_t depth = 1;
-        for (int c; depth > 0 && (c = read_source_char(in)) >= 0;) depth += (c == '{') - (c == '}');
+        int result = read_block_rest_plain(in);
         ReaderState expected = reader_state;
         int after = read_source_char(in);
         close(fd);
@@ -201,10 +206,12 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
         fd = memory_file(text);
         open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
         reset_reader_state();
-        EXPECT_EQ(read_block_rest(in), depth == 0 ? 0 : EOF) << text << ", buffer " << capacity;
+        EXPECT_EQ(read_block_rest(in), result) << text << ", buffer " << capacity;
         EXPECT_EQ(reader_state.current_line, expected.current_line)
             << text << ", buffer " << capacity;
         EXPECT_EQ(reader_state.at_line_start, expected.at_line_start)
+            << text << ", buffer " << capacity;
+        EXPECT_EQ(reader_state.open_conditionals, expected.open_conditionals)
             << text << ", buffer " << capacity;
         EXPECT_EQ(read_source_char(in), after) << text << ", buffer " << capacity;
         close(fd);
@@ -221,4 +228,28 @@ TEST(CharReader, ReadErrorIsRecorded) {
   EXPECT_LT(read_source_char(in), 0);
   EXPECT_EQ(in.error, EISDIR);
   close(fd);
+}
+
+TEST(CharReader, ArmsAfterAnOpenStatementArePassedOver) {
+  // The conditional opens before any word of a statement; the first arm begins one. From its
+  // "#else" up to the end of the matching "#endif" line nothing is read but the newlines' count:
+  // not the "#endif" in the comment, not the quote, not the nested conditional's "#endif".
+  const std::string text = "#if A\nx\n#else\ny /* \n#endif */ 'q\n# if B\n#endif\n#line 9\n#endif\nz\n";
+  for (size_t capacity : CAPACITIES) {
+    int fd = memory_file(text);
+    std::string buffer(capacity, '\0');
+    InputStream in;
+    open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+    reset_reader_state();
+    begin_statement();
+    std::string chars;
+    for (int c; (c = read_source_char(in)) >= 0;) {
+      chars.push_back(static_cast<char>(c));
+      if (c == 'x') reader_state.statement_begun = true;  // as when the word scanner reads "x"
+    }
+    close(fd);
+    EXPECT_EQ(chars, "\nx\n\nz\n") << "buffer " << capacity;
+    EXPECT_EQ(reader_state.current_line, 11) << "buffer " << capacity;  // "#line 9" does nothing
+    EXPECT_EQ(reader_state.open_conditionals, 0) << "buffer " << capacity;
+  }
 }

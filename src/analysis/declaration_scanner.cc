@@ -30,6 +30,7 @@ void scan_declarations(InputStream& in) {
     token_list_free(declaration);
     declaration = token_list_new();
     Token* tail = declaration;
+    begin_statement();
     bool saw_word = false;
     bool may_print = true;
 

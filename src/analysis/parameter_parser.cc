@@ -83,14 +83,19 @@ ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
   }
   if (saw_something) table.add(parse.current.take());
 
+  // A list followed by "(" or "[" was a declarator in parentheses, as in "int (*fp)(int);" or
+  // "int (*rows)[10];": no definition.
+  if (next_word(word, in) < 0) return fail(NO_DEFINITION);
+  if (word[0] == '(' || word[0] == '[') return fail(NO_DEFINITION);
+
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
   // another kind of declaration; after one, they end declarators.
   parse.type_list = token_list_new();
   bool type_list_fixed = false;
   depth = 0;
   saw_something = false;
-  for (;;) {
-    if (next_word(word, in) < 0) return fail(NO_DEFINITION);
+  for (bool first = true;; first = false) {
+    if (!first && next_word(word, in) < 0) return fail(NO_DEFINITION);
     if (word[0] == ',' && depth == 0) {
       if (!saw_something) return fail(NO_DEFINITION);
       bind_declaration(table, parse.current.head, parse.type_list);

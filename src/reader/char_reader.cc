@@ -1,5 +1,7 @@
 #include "reader/char_reader.h"
 
+#include <cstring>
+
 #include "reader/byte_scan.h"
 
 // The fast paths below pass over runs of bytes that the layers would return one by one without
@@ -72,15 +74,128 @@ bool skip_comment(InputStream& in) {
   }
 }
 
+namespace {
+
+// What a directive's name makes of it.
+enum DirectiveKind {
+  OTHER_DIRECTIVE,
+  OPENS_CONDITIONAL,  // "if", "ifdef", "ifndef"
+  ALTERNATIVE_ARM,    // "elif", "elifdef", "elifndef", "else"
+  ENDS_CONDITIONAL,   // "endif"
+};
+
+bool is_name_char(int c) { return c >= 0 && char_classes.word[c]; }
+
+// Reads the rest of the directive name that begins with `c`: the whole run of letters, digits and
+// "_". Returns the character after it and sets `kind` from the whole name.
+int read_directive_name(InputStream& in, int c, DirectiveKind& kind) {
+  char name[10];
+  size_t length = 0;
+  for (; is_name_char(c); c = read_filtered_char(in)) {
+    if (length < sizeof name) name[length] = static_cast<char>(c);
+    ++length;
+  }
+  auto is = [&](const char* text) {
+    size_t n = strlen(text);
+    return length == n && memcmp(name, text, n) == 0;
+  };
+  kind = (is("if") || is("ifdef") || is("ifndef"))                      ? OPENS_CONDITIONAL
+         : (is("elif") || is("elifdef") || is("elifndef") || is("else")) ? ALTERNATIVE_ARM
+         : is("endif")                                                   ? ENDS_CONDITIONAL
+                                                                         : OTHER_DIRECTIVE;
+  return c;
+}
+
+// Reads from `c` to the newline that ends the directive line, and returns it (or EOF). Only a
+// newline, a comment or a backslash pair can change what is read, so the bytes between them are
+// passed in bulk.
+int skip_rest_of_line(InputStream& in, int c) {
+  while (c >= 0 && c != '\n') {
+    int64_t no_lines = 0;  // the scan stops at the first newline
+    in.pos = scan_to_stop(in.pos, in.end, no_lines,
+                          [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
+    c = read_filtered_char(in);
+  }
+  return c;
+}
+
+// Passes over the arms of a conditional from the line after an alternative directive up to the
+// end of the line of the "#endif" that closes it, as if they were not there. Comments and backslash
+// pairs count as everywhere (an "#endif" inside a comment ends nothing) and newlines are counted,
+// but quotes open no literal, and directive lines do nothing except that nested conditionals are
+// counted so that the right "#endif" closes. Returns the newline that ends the "#endif" line, or
+// EOF.
+int pass_over_arms(InputStream& in) {
+  int64_t nesting = 0;
+  bool line_start = true;
+  for (;;) {
+    int c = read_filtered_char(in);
+    if (c < 0) return EOF;
+    if (c == '#' && line_start) {
+      c = read_filtered_char(in);
+      while (c == ' ' || c == '\t') c = read_filtered_char(in);
+      DirectiveKind kind = OTHER_DIRECTIVE;
+      if (is_name_char(c)) c = read_directive_name(in, c, kind);
+      c = skip_rest_of_line(in, c);
+      if (kind == ENDS_CONDITIONAL && nesting-- == 0) return c;
+      if (kind == OPENS_CONDITIONAL) ++nesting;
+      if (c < 0) return EOF;
+      line_start = true;
+      continue;
+    }
+    line_start = (c == '\n');
+    if (!line_start) {
+      // Up to the next newline only a comment or a backslash pair can matter.
+      int64_t no_lines = 0;
+      in.pos = scan_to_stop(in.pos, in.end, no_lines,
+                            [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
+    }
+  }
+}
+
+// The conditional directive whose line ended with `c` (a newline or EOF). An alternative arm whose
+// first arm left a brace block open or closed one, or began a statement that it did not end, is
+// not read: the first arm is the truth, and the remaining arms are passed over.
+int apply_conditional(InputStream& in, DirectiveKind kind, int c) {
+  ReaderState& state = reader_state;
+  if (kind == OPENS_CONDITIONAL) {
+    if (state.open_conditionals < REMEMBERED_CONDITIONALS) {
+      ReaderState::conditionals[state.open_conditionals] =
+          OpenConditional{state.brace_depth, state.statement, state.statement_begun};
+    }
+    ++state.open_conditionals;
+    return c;
+  }
+  if (state.open_conditionals == 0) return c;  // a stray "#else" or "#endif" changes nothing
+  if (kind == ENDS_CONDITIONAL) {
+    --state.open_conditionals;
+    return c;
+  }
+  if (state.open_conditionals > REMEMBERED_CONDITIONALS) return c;
+  const OpenConditional& opened = ReaderState::conditionals[state.open_conditionals - 1];
+  bool new_statement_open =
+      state.statement_begun && (state.statement != opened.statement || !opened.statement_begun);
+  if (state.brace_depth == opened.brace_depth && !new_statement_open) return c;
+  if (c < 0) return EOF;
+  --state.open_conditionals;  // its "#endif" is passed over with the arms
+  return pass_over_arms(in);
+}
+
+}  // namespace
+
 int skip_directive_line(InputStream& in) {
   int c = read_filtered_char(in);
   while (c == ' ' || c == '\t') c = read_filtered_char(in);
   bool may_number = true;
+  DirectiveKind kind = OTHER_DIRECTIVE;
   if (c == 'l') {
     c = read_filtered_char(in);
     may_number = (c == 'i');
     // The rest of "line" and the blanks behind it.
     while (may_number && c >= 0 && c != '\n' && !is_digit(c)) c = read_filtered_char(in);
+  } else if (is_name_char(c) && !is_digit(c)) {
+    c = read_directive_name(in, c, kind);
+    may_number = false;
   }
   if (may_number && is_digit(c)) {
     // At most nine digits count; a tenth stays the current character and is skipped below.
@@ -93,13 +208,8 @@ int skip_directive_line(InputStream& in) {
     // it has already been counted.
     reader_state.current_line = (c == '\n') ? number : number - 1;
   }
-  // The rest of the line. Only a newline, a comment or a backslash pair can change what is read.
-  while (c >= 0 && c != '\n') {
-    int64_t no_lines = 0;  // the scan stops at the first newline
-    in.pos = scan_to_stop(in.pos, in.end, no_lines,
-                          [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
-    c = read_filtered_char(in);
-  }
+  c = skip_rest_of_line(in, c);
+  if (kind != OTHER_DIRECTIVE) c = apply_conditional(in, kind, c);
   return c;
 }
 
@@ -159,6 +269,30 @@ unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) 
 
 }  // namespace
 
+namespace {
+
+// A block read ends, closed (0) or cut off (EOF): reading is outside any block again.
+int end_block(int result) {
+  reader_state.brace_depth = 0;
+  return result;
+}
+
+}  // namespace
+
+// The plain path: read_block_rest does the same in bulk, and tests and the fuzzer compare the two.
+int read_block_rest_plain(InputStream& in) {
+  reader_state.brace_depth = 1;
+  for (;;) {
+    int c = read_source_char(in);
+    if (c < 0) return end_block(EOF);
+    if (c == '{') {
+      ++reader_state.brace_depth;
+    } else if (c == '}' && --reader_state.brace_depth == 0) {
+      return end_block(0);
+    }
+  }
+}
+
 // The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
 // so here each stretch of 64 bytes is classed at once: braces are counted as they pass, and every
 // other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes
@@ -173,9 +307,10 @@ int read_block_rest(InputStream& in) {
   using byte_scan::bits_below;
   using byte_scan::count_bits;
   using byte_scan::first_bit;
+  // The depth is kept here and handed to the reader state where a directive may need it.
   int64_t depth = 1;
   for (;;) {
-    if (in.pos == in.end && !refill_input(in)) return EOF;
+    if (in.pos == in.end && !refill_input(in)) return end_block(EOF);
     // Class the stretch ahead, then walk it from `at` on, for as long as nothing reads past it.
     const unsigned char* base = in.pos;
     unsigned n = byte_scan::stretch_length(base, in.end);
@@ -206,7 +341,7 @@ int read_block_rest(InputStream& in) {
         at = plain_end;
       }
       in.pos = base + at;
-      if (closed) return 0;
+      if (closed) return end_block(0);
       if (at == n) break;
       // A "/" before anything but "*", and a "#" within a line, are ordinary characters.
       int c = base[at];
@@ -235,21 +370,22 @@ int read_block_rest(InputStream& in) {
     int c = *in.pos;
     if (c == '/' && in.pos + 1 < in.end && in.pos[1] == '*') {
       in.pos += 2;
-      if (!skip_comment(in)) return EOF;  // yields no character: the line-start flag stays
+      if (!skip_comment(in)) return end_block(EOF);  // yields no character: the line-start flag stays
       continue;
     }
     if (c == '"' || c == '\'') {
       in.pos += 1;
       reader_state.at_line_start = false;
-      if (read_literal(in, c) < 0) return EOF;
+      if (read_literal(in, c) < 0) return end_block(EOF);
       continue;
     }
+    reader_state.brace_depth = depth;  // a directive line may be read: its conditional asks
     c = read_source_char(in);
-    if (c < 0) return EOF;
+    if (c < 0) return end_block(EOF);
     if (c == '{') {
       ++depth;
     } else if (c == '}' && --depth == 0) {
-      return 0;
+      return end_block(0);
     }
   }
 }

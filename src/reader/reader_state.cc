@@ -1,3 +1,4 @@
 #include "reader/reader_state.h"
 
 ReaderState reader_state;
+OpenConditional ReaderState::conditionals[REMEMBERED_CONDITIONALS];

@@ -17,6 +17,8 @@ int next_word(std::string& word, InputStream& in) {
     c = read_source_char(in);
   }
   if (c < 0) return -1;
+  // A word of the current statement is read: a conditional opened from here on remembers it.
+  reader_state.statement_begun = true;
   word.clear();
   if (c == '{') {
     if (read_block_rest(in) < 0) {

@@ -74,7 +74,7 @@ const Case CASES[] = {
     {"CutOffInTheBody", {"-z"}, "int f(int a) { }\nint g(int b) { if (b) {", {}, "int f _P((int a));\n"},
 
     // Misreadings that come of reading without a preprocessor.
-    {"ParenthesisedDeclarator", {"-z"}, "int (*fp)(int); int after(int a) { }\n", {}, "int int _P((*fp));\n"},
+    {"ParenthesisedDeclarator", {"-z"}, "int (*fp)(int); int after(int a) { }\n", {}, "int after _P((int a));\n"},
     {"StrayClosingBrace", {"-z"}, "}\nint f(int a) { }\n", {}, "}int f _P((int a));\n"},
     {"StrayBlock", {"-z"}, "{ }\nint f(int a) { }\nint g(void) { }\n", {}, "int g _P((void));\n"},
     {"StructureBodyBeforeDefinition", {"-z"}, "struct s { int a; } *mk(n) int n; { } int g(int b) { }\n", {},
@@ -83,7 +83,7 @@ const Case CASES[] = {
      "int f _P((int p));\n"},
     {"BracesBalancedAcrossBranches", {"-z", "a.c", "b.c"}, "",
      {{"a.c", CONDITIONAL_BRACES}, {"b.c", "int h(void) { }\n"}},
-     "\n/* a.c */\n\n/* b.c */\nint h _P((void));\n"},
+     "\n/* a.c */\nint f _P((int a));\nint g _P((void));\n\n/* b.c */\nint h _P((void));\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Definitions, EndToEnd, testing::ValuesIn(CASES), case_name);
