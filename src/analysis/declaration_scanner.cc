@@ -9,7 +9,7 @@
 #include "driver/options.h"
 #include "output/printer.h"
 #include "reader/reader_state.h"
-#include "reader/word_scanner.h"
+#include "analysis/word_filter.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ bool is_skipped_statement_word(std::string_view word) {
 }  // namespace
 
 void scan_declarations(InputStream& in) {
+  WordFilter words(in);
   std::string word;
   ParameterTable parameters;  // parse_parameters' working storage
   Token* declaration = nullptr;
@@ -35,12 +36,12 @@ void scan_declarations(InputStream& in) {
     bool may_print = true;
 
     for (;;) {
-      if (next_word(word, in) < 0) {
+      if (read_word(words, word) < 0) {
         token_list_free(declaration);
         return;
       }
       if (is_skipped_statement_word(word)) {
-        skip_statement(word, in);
+        skip_statement(words, word);
         break;
       }
       std::string_view text = word;  // compared by length first
@@ -56,11 +57,11 @@ void scan_declarations(InputStream& in) {
       // The line count already includes the character read after "(".
       int64_t start_line = reader_state.current_line;
       if (!saw_word) {
-        skip_statement(word, in);
+        skip_statement(words, word);
         break;
       }
-      ParseResult result = parse_parameters(in, parameters);
-      if (result.status == NO_DEFINITION) skip_statement(word, in);
+      ParseResult result = parse_parameters(words, parameters);
+      if (result.status == NO_DEFINITION) skip_statement(words, word);
       if (result.status == PARAMETER_LIST) {
         if (may_print) print_prototype(declaration, result.parameters, start_line);
         token_list_free(result.parameters);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "analysis/old_style_match.h"
-#include "reader/word_scanner.h"
+#include "analysis/word_filter.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ Token* build_prototype_list(ParameterTable& table) {
 
 }  // namespace
 
-ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
+ParseResult parse_parameters(WordFilter& words, ParameterTable& table) {
   table.clear();
   Parse parse(table);
   std::string word;
@@ -70,7 +70,7 @@ ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
   int64_t depth = 0;
   bool saw_something = false;
   for (;;) {
-    if (next_word(word, in) < 0) return fail(NO_DEFINITION);
+    if (read_word(words, word) < 0) return fail(NO_DEFINITION);
     if (word[0] == ')' && --depth < 0) break;
     if (word[0] == ';') return fail(BAD_LIST);
     saw_something = true;
@@ -85,7 +85,7 @@ ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
 
   // A list followed by "(" or "[" was a declarator in parentheses, as in "int (*fp)(int);" or
   // "int (*rows)[10];": no definition.
-  if (next_word(word, in) < 0) return fail(NO_DEFINITION);
+  if (read_word(words, word) < 0) return fail(NO_DEFINITION);
   if (word[0] == '(' || word[0] == '[') return fail(NO_DEFINITION);
 
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
@@ -95,7 +95,7 @@ ParseResult parse_parameters(InputStream& in, ParameterTable& table) {
   depth = 0;
   saw_something = false;
   for (bool first = true;; first = false) {
-    if (!first && next_word(word, in) < 0) return fail(NO_DEFINITION);
+    if (!first && read_word(words, word) < 0) return fail(NO_DEFINITION);
     if (word[0] == ',' && depth == 0) {
       if (!saw_something) return fail(NO_DEFINITION);
       bind_declaration(table, parse.current.head, parse.type_list);

@@ -2,7 +2,7 @@
 
 #include "analysis/old_style_match.h"
 #include "analysis/token_list.h"
-#include "reader/input_stream.h"
+#include "analysis/word_filter.h"
 
 // What parse_parameters found after the "(" of a possible definition.
 enum ParseStatus {
@@ -20,4 +20,5 @@ struct ParseResult {
 // body, and builds the prototype's parameter list: "void" alone for an empty list, otherwise the
 // parameters with "," between them and "int" in front of a parameter given as one word. `table` is
 // working storage, lent so that its capacity serves one call after another; it is left empty.
-ParseResult parse_parameters(InputStream& in, ParameterTable& table);
+// Words are read through the extension filter.
+ParseResult parse_parameters(WordFilter& words, ParameterTable& table);

@@ -1,0 +1,55 @@
+#include "analysis/word_filter.h"
+
+#include <string_view>
+#include <utility>
+
+#include "reader/word_scanner.h"
+
+namespace {
+
+bool is_extension_word(std::string_view word) {
+  return word == "__attribute__" || word == "__attribute" || word == "__declspec" ||
+         word == "__asm__" || word == "__asm";
+}
+
+// The next word of the input, the one read ahead first.
+int take_word(WordFilter& words, std::string& word) {
+  if (words.has_pending) {
+    std::swap(word, words.pending);
+    words.has_pending = false;
+    return 0;
+  }
+  return next_word(word, words.in);
+}
+
+}  // namespace
+
+int read_word(WordFilter& words, std::string& word) {
+  for (;;) {
+    if (take_word(words, word) < 0) return -1;
+    if (word.size() < 5 || word[0] != '_' || !is_extension_word(word)) return 0;
+    if (peek_word(words) < 0 || words.pending != "(") return 0;
+    // The group up to the ")" that matches its "(".
+    words.has_pending = false;
+    for (int64_t depth = 1; depth > 0;) {
+      if (next_word(word, words.in) < 0) return -1;
+      if (word[0] == '(') ++depth;
+      if (word[0] == ')') --depth;
+    }
+  }
+}
+
+int peek_word(WordFilter& words) {
+  if (words.has_pending) return 0;
+  if (next_word(words.pending, words.in) < 0) return -1;
+  words.has_pending = true;
+  return 0;
+}
+
+int skip_statement(WordFilter& words, std::string& word) {
+  if (words.has_pending) {
+    take_word(words, word);
+    if (word[0] == ';' || word[0] == '{') return 0;
+  }
+  return skip_statement(word, words.in);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "reader/input_stream.h"
+
+// The words of one input as the declaration scanner and the parameter list parser read them.
+// Compiler extensions that say nothing a prototype needs, `__attribute__ ((...))`,
+// `__declspec (...)` and `__asm__ ("...")`, are passed over together with the parenthesised group
+// that follows them. Telling such a word from an ordinary identifier of the same spelling takes one
+// word of look-ahead, which is kept here and handed out before anything else is read.
+struct WordFilter {
+  explicit WordFilter(InputStream& input) : in(input) {}
+  InputStream& in;
+  std::string pending;       // the word read ahead, when there is one
+  bool has_pending = false;
+};
+
+// Puts the next word into `word` and returns 0, or returns -1 at end of input (also inside an
+// extension's group). An extension word not followed by "(" is an ordinary word.
+int read_word(WordFilter& words, std::string& word);
+
+// The next word without taking it: `words.pending` holds it afterwards. Returns -1 at end of input.
+int peek_word(WordFilter& words);
+
+// Reads words, extensions included, up to and including the next ";" or block. Returns 0, or -1 at
+// end of input.
+int skip_statement(WordFilter& words, std::string& word);
