@@ -13,10 +13,15 @@
 
 namespace {
 
-// Statements that start with one of these words are passed over up to their ";" or block:
-// declarators after a "," or "=", structure bodies, type definitions and external declarations.
+// Statements that reach one of these words are passed over up to their ";" or block: declarators
+// after a "," or "=", structure bodies and type definitions.
 bool is_skipped_statement_word(std::string_view word) {
-  return word == "," || word == "{}" || word == "=" || word == "typedef" || word == "extern";
+  return word == "," || word == "{}" || word == "=" || word == "typedef";
+}
+
+// A linkage specification, `extern "C"`: its literal reads as "0".
+bool is_linkage_specification(WordFilter& words) {
+  return peek_word(words) == 0 && words.pending == "0";
 }
 
 }  // namespace
@@ -34,17 +39,19 @@ void scan_declarations(InputStream& in) {
     begin_statement();
     bool saw_word = false;
     bool may_print = true;
+    bool holds_extern = false;
 
     for (;;) {
       if (read_word(words, word) < 0) {
         token_list_free(declaration);
         return;
       }
-      if (is_skipped_statement_word(word)) {
+      std::string_view text = word;  // compared by length first
+      if (is_skipped_statement_word(text) || (text == "extern" && is_linkage_specification(words))) {
         skip_statement(words, word);
         break;
       }
-      std::string_view text = word;  // compared by length first
+      holds_extern = holds_extern || text == "extern";
       if (text == "static" && !options.opt_static) may_print = false;
       if (text == "inline" && !saw_word) continue;
       if (text == ";") break;
@@ -60,7 +67,17 @@ void scan_declarations(InputStream& in) {
         skip_statement(words, word);
         break;
       }
-      ParseResult result = parse_parameters(words, parameters);
+      ParseResult result = parse_parameters(words, parameters, holds_extern);
+      while (result.status == NAME_PART) {
+        // The list was part of the name: it joins the declaration in its parentheses, and the
+        // next list is read.
+        tail = token_list_append(tail, "(");
+        tail->next = result.parameters->next;
+        result.parameters->next = nullptr;
+        token_list_free(result.parameters);
+        tail = token_list_append(tail, ")");
+        result = parse_parameters(words, parameters, holds_extern);
+      }
       if (result.status == NO_DEFINITION) skip_statement(words, word);
       if (result.status == PARAMETER_LIST) {
         if (may_print) print_prototype(declaration, result.parameters, start_line);

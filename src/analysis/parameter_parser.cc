@@ -40,6 +40,25 @@ struct Parse {
 
 ParseResult fail(ParseStatus status) { return ParseResult{status, nullptr}; }
 
+// The words of the parenthesised list as they stood, with "," between its entries.
+Token* list_words(const ParameterTable& table) {
+  Token* head = token_list_new();
+  Token* tail = head;
+  for (size_t i = 0; i < table.count(); ++i) {
+    if (i > 0) tail = token_list_append(tail, ",");
+    for (const Token* t = table.param_table[i]->next; t != nullptr; t = t->next) {
+      tail = token_list_append(tail, t->text(), t->length);
+    }
+  }
+  return head;
+}
+
+// The list's first word that is not empty, or null.
+const Token* first_nonempty(const Token* list) {
+  while (list != nullptr && list->length == 0) list = list->next;
+  return list;
+}
+
 // The prototype's parameter list, taking over the parameters' lists.
 Token* build_prototype_list(ParameterTable& table) {
   if (table.count() == 0) return token_new("void");
@@ -61,7 +80,7 @@ Token* build_prototype_list(ParameterTable& table) {
 
 }  // namespace
 
-ParseResult parse_parameters(WordFilter& words, ParameterTable& table) {
+ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool holds_extern) {
   table.clear();
   Parse parse(table);
   std::string word;
@@ -83,10 +102,22 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table) {
   }
   if (saw_something) table.add(parse.current.take());
 
-  // A list followed by "(" or "[" was a declarator in parentheses, as in "int (*fp)(int);" or
-  // "int (*rows)[10];": no definition.
+  // A list followed by "[", or by "(" when it opens with "*", was a declarator in parentheses, as
+  // in "int (*rows)[10];" or "int (*fp)(int);": no definition. Followed by "(" otherwise, it was
+  // part of the name, as in "double (sqrt)(double x)" or "M_DECL_FUNC (__cabs) (CFLOAT z)".
   if (read_word(words, word) < 0) return fail(NO_DEFINITION);
-  if (word[0] == '(' || word[0] == '[') return fail(NO_DEFINITION);
+  if (word[0] == '[') return fail(NO_DEFINITION);
+  if (word[0] == '(') {
+    Token* name_words = list_words(table);
+    const Token* first = first_nonempty(name_words);
+    if (first != nullptr && first->text()[0] == '*') {
+      token_list_free(name_words);
+      return fail(NO_DEFINITION);
+    }
+    return ParseResult{NAME_PART, name_words};
+  }
+  // A declaration written with "extern" is a definition only when its body follows the list.
+  if (holds_extern && word != "{}" && word[0] != ';' && word[0] != ',') return fail(NO_DEFINITION);
 
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
   // another kind of declaration; after one, they end declarators.

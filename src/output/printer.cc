@@ -70,12 +70,12 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
   }
 
   size_t words = 0;
-  bool is_static = false;
+  bool has_storage_class = false;  // "static", or an "extern" the definition was written with
   for (const Token* t = declaration; t != nullptr; t = t->next) {
     words += (t->length != 0);
-    is_static = is_static || t->view() == "static";
+    has_storage_class = has_storage_class || t->view() == "static" || t->view() == "extern";
   }
-  if (options.opt_extern && !is_static) output_text("extern ");
+  if (options.opt_extern && !has_storage_class) output_text("extern ");
 
   // A blank goes before a word when the word written before it was identifier-like.
   bool space_due = false;

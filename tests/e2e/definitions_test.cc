@@ -19,8 +19,8 @@ const Case CASES[] = {
     {"OnlyTheDefinition", {"-z"}, "int x; int f(int a) { } int y = 1;", {}, "int f _P((int a));\n"},
     {"PrototypesPassedOver", {"-z"}, "int f(int a);\nint f(int a) { }\nint (g)(void);\n", {},
      "int f _P((int a));\n"},
-    {"ExternPassedOver", {"-z"}, "extern int e(int a) { }\nextern int v;\nint g(void) { }\n", {},
-     "int g _P((void));\n"},
+    {"ExternDefinitionFound", {"-z"}, "extern int e(int a) { }\nextern int v;\nint g(void) { }\n", {},
+     "extern int e _P((int a));\nint g _P((void));\n"},
     {"LinkageBlockPassedOver", {"-z"}, "extern \"C\" {\nint in(int a) { }\n}\nint out(int b) { }\n", {},
      "int out _P((int b));\n"},
     {"TypedefsPassedOver", {"-z"},
@@ -40,6 +40,48 @@ const Case CASES[] = {
     {"NameOnly", {"-z"}, "f(a) { }\nmain() { }\n", {}, "int f _P((int a));\nint main _P((void));\n"},
     {"PointerReturned", {"-z", "-s"}, "static char **dup(char *s) { }\nunsigned long *x(void) { }\n", {},
      "static char **dup _P((char *s));\nunsigned long *x _P((void));\n"},
+
+    // Definitions written with "extern"; extern declarations of every kind print nothing and lose
+    // nothing after them.
+    {"ExternDefinitions", {"-z", "-n"},
+     "extern int ZEXPORT unzOpen (const char *path) { }\nextern inline int f(void) { }\nextern int\n"
+     "__vfprintf (FILE *fp, const char *format, va_list ap)\n{ }\n",
+     {},
+     "/*       1 */ extern int ZEXPORT unzOpen _P((const char *path));\n/*       2 */ extern inline int f _P((void));\n"
+     "/*       4 */ extern int __vfprintf _P((FILE *fp, const char *format, va_list ap));\n"},
+    {"ExternDefinitionsWithExternOption", {"-z", "-e", "-s"},
+     "extern int f(int a) { }\nint g(int b) { }\nstatic int h(void) { }\nextern static int k(void) { }\n", {},
+     "extern int f _P((int a));\nextern int g _P((int b));\nstatic int h _P((void));\nextern static int k _P((void));\n"},
+    {"ExternDeclarations", {"-z"},
+     "extern int f(int);\nint a(void) { }\nextern int x, y;\nint b(void) { }\nextern char buf[];\nint c(void) { }\n"
+     "extern int (*fp)(int);\nint d(void) { }\nextern __typeof (name) OTHER (x) attribute_hidden;\nint e(void) { }\n"
+     "extern int h(void) __THROW;\nint g(void) { }\nextern int old(a) int a; { }\nint i(void) { }\n",
+     {},
+     "int a _P((void));\nint b _P((void));\nint c _P((void));\nint d _P((void));\nint e _P((void));\n"
+     "int g _P((void));\n"},
+    {"ExternWithAttributes", {"-z"},
+     "extern int f(int a) __attribute__((cold)) { }\nextern __attribute__((visibility(\"hidden\"))) int g(void) { }\n",
+     {}, "extern int f _P((int a));\nextern int g _P((void));\n"},
+    {"LinkageSpecifications", {"-z"},
+     "extern \"C\" {\nint in(int a) { }\n}\nextern \"C\" int f(int a) { }\nint out(int b) { }\n", {},
+     "int out _P((int b));\n"},
+    {"ExternAtTheEnd", {"-z"}, "int f(int a) { }\nextern", {}, "int f _P((int a));\n"},
+
+    // Names in parentheses, or built by macros.
+    {"ParenthesisedName", {"-z", "-n"}, "double\n(sqrt)(double x) { return x; }\n", {},
+     "/*       2 */ double (sqrt ) _P((double x));\n"},
+    {"NameBuiltByMacros", {"-z", "-n"},
+     "FLOAT\nM_DECL_FUNC (__cabs) (CFLOAT z) { }\nTYPE\n(F(cos)) (TYPE x) { }\nenum s NAME(a, b) (void) { }\n"
+     "A (x)\n(y) (int z) { }\n",
+     {},
+     "/*       2 */ FLOAT M_DECL_FUNC (__cabs ) _P((CFLOAT z));\n/*       4 */ TYPE (F (cos )) _P((TYPE x));\n"
+     "/*       5 */ enum s NAME (a ,b ) _P((void));\n/*       6 */ A (x )(y ) _P((int z));\n"},
+    {"NameBuiltByMacrosOptions", {"-z", "-s", "-x", "-A"},
+     "static double (sqrt)(double x) { }\nFLOAT M_DECL_FUNC (__cabs) (CFLOAT z) { }\n", {},
+     "static double (sqrt )(double);\nFLOAT M_DECL_FUNC (__cabs )(CFLOAT);\n"},
+    {"ParenthesisedNamePrototypes", {"-z"}, "int (x)(y);\nint (f)(int a);\nint g(int b) { }\n", {},
+     "int g _P((int b));\n"},
+    {"ParenthesisedNameOldStyle", {"-z"}, "int (f)(a) char a; { }\n", {}, "int (f ) _P((int a));\n"},
 
     // Parameter forms.
     {"NewStyle", {"-z"}, "int f(int a, char *b) { }\n", {}, "int f _P((int a, char *b));\n"},
