@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "reader/word_scanner.h"
 
 namespace {
 
@@ -24,9 +23,9 @@ int take_word(WordFilter& words, std::string& word) {
 
 }  // namespace
 
-int read_word(WordFilter& words, std::string& word) {
+int filter_word(WordFilter& words, std::string& word, bool take_pending) {
+  if (take_pending) take_word(words, word);
   for (;;) {
-    if (take_word(words, word) < 0) return -1;
     if (word.size() < 5 || word[0] != '_' || !is_extension_word(word)) return 0;
     if (peek_word(words) < 0 || words.pending != "(") return 0;
     // The group up to the ")" that matches its "(".
@@ -36,6 +35,7 @@ int read_word(WordFilter& words, std::string& word) {
       if (word[0] == '(') ++depth;
       if (word[0] == ')') --depth;
     }
+    if (take_word(words, word) < 0) return -1;
   }
 }
 

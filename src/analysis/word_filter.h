@@ -3,6 +3,7 @@
 #include <string>
 
 #include "reader/input_stream.h"
+#include "reader/word_scanner.h"
 
 // The words of one input as the declaration scanner and the parameter list parser read them.
 // Compiler extensions that say nothing a prototype needs, `__attribute__ ((...))`,
@@ -16,9 +17,17 @@ struct WordFilter {
   bool has_pending = false;
 };
 
+// Takes the word in `word`, or the one read ahead when `take_pending`, through the filter.
+int filter_word(WordFilter& words, std::string& word, bool take_pending);
+
 // Puts the next word into `word` and returns 0, or returns -1 at end of input (also inside an
-// extension's group). An extension word not followed by "(" is an ordinary word.
-int read_word(WordFilter& words, std::string& word);
+// extension's group). An extension word not followed by "(" is an ordinary word. Every extension
+// word begins with "_", so any other word goes straight through.
+inline int read_word(WordFilter& words, std::string& word) {
+  if (words.has_pending) return filter_word(words, word, true);
+  if (next_word(word, words.in) < 0) return -1;
+  return word[0] == '_' ? filter_word(words, word, false) : 0;
+}
 
 // The next word without taking it: `words.pending` holds it afterwards. Returns -1 at end of input.
 int peek_word(WordFilter& words);

@@ -94,15 +94,27 @@ int read_directive_name(InputStream& in, int c, DirectiveKind& kind) {
   for (; is_name_char(c); c = read_filtered_char(in)) {
     if (length < sizeof name) name[length] = static_cast<char>(c);
     ++length;
+    // Letters, digits and "_" mean nothing to the layers below: the rest of the run in the
+    // buffer is taken as it stands.
+    for (; in.pos < in.end && char_classes.word[*in.pos]; ++in.pos) {
+      if (length < sizeof name) name[length] = static_cast<char>(*in.pos);
+      ++length;
+    }
   }
-  auto is = [&](const char* text) {
-    size_t n = strlen(text);
-    return length == n && memcmp(name, text, n) == 0;
-  };
-  kind = (is("if") || is("ifdef") || is("ifndef"))                      ? OPENS_CONDITIONAL
-         : (is("elif") || is("elifdef") || is("elifndef") || is("else")) ? ALTERNATIVE_ARM
-         : is("endif")                                                   ? ENDS_CONDITIONAL
-                                                                         : OTHER_DIRECTIVE;
+  // Most directives are none of these: the length alone tells most of them apart.
+  auto is = [&](const char* text) { return memcmp(name, text, length) == 0; };
+  kind = OTHER_DIRECTIVE;
+  switch (length) {
+    case 2: if (is("if")) kind = OPENS_CONDITIONAL; break;
+    case 4: if (is("elif") || is("else")) kind = ALTERNATIVE_ARM; break;
+    case 5:
+      if (is("ifdef")) kind = OPENS_CONDITIONAL;
+      if (is("endif")) kind = ENDS_CONDITIONAL;
+      break;
+    case 6: if (is("ifndef")) kind = OPENS_CONDITIONAL; break;
+    case 7: if (is("elifdef")) kind = ALTERNATIVE_ARM; break;
+    case 8: if (is("elifndef")) kind = ALTERNATIVE_ARM; break;
+  }
   return c;
 }
 
@@ -193,7 +205,8 @@ int skip_directive_line(InputStream& in) {
     may_number = (c == 'i');
     // The rest of "line" and the blanks behind it.
     while (may_number && c >= 0 && c != '\n' && !is_digit(c)) c = read_filtered_char(in);
-  } else if (is_name_char(c) && !is_digit(c)) {
+  } else if (c == 'i' || c == 'e') {
+    // Every conditional's name begins so; any other name is passed over with the line.
     c = read_directive_name(in, c, kind);
     may_number = false;
   }
