@@ -1,7 +1,8 @@
 // Writes benchmark inputs to standard output, the same bytes on every run.
 //
 // clang-format off
-//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals, directives
+//   generate corpus BYTES        ordinary C: definitions new and old, comments, literals, directives,
+//                                conditionals (some whose first arm leaves a block open)
 //   generate statement N         a statement of N words and no ";"
 //   generate parameters N        a definition with N parameters
 //   generate declarators N       an old-style definition of N parameters declared in one declaration
@@ -68,8 +69,22 @@ std::string comment(Random& r) {
   return text + "/\n";
 }
 
+std::string statement(Random& r, int depth);
+
+// A conditional in a body: mostly both arms balanced, sometimes each arm opening the block that
+// one "}" after "#endif" closes.
+std::string conditional_statement(Random& r, int depth) {
+  std::string macro = name(r, "HAVE");
+  if (r.below(3) == 0) {
+    return "#ifdef " + macro + "\n    if (" + name(r, "a") + ") {\n#else\n    if (" + name(r, "b") +
+           ") {\n#endif\n" + statement(r, depth + 1) + "    }\n";
+  }
+  return "#if defined(" + macro + ") && " + name(r, "LEVEL") + " > 2\n" + statement(r, depth + 1) +
+         "#else\n" + statement(r, depth + 1) + "#endif\n";
+}
+
 std::string statement(Random& r, int depth) {
-  switch (r.below(depth < 3 ? 16 : 13)) {
+  switch (r.below(depth < 3 ? 19 : 13)) {
     case 0: return "x = " + name(r, "v") + " / 2 + 'a';\n";
     case 1: return "printf(\"%d: {value} \\\"quoted\\\"\\n\", " + name(r, "n") + ");\n";
     case 2: return "/* " + std::string(r.pick(WORDS)) + " } */ y += *p++;\n";
@@ -94,13 +109,23 @@ std::string statement(Random& r, int depth) {
     case 14:
       return "for (i = 0; i < n; i++) {\n" + statement(r, depth + 1) + statement(r, depth + 1) +
              "}\n";
+    case 15:
+      if (r.below(8) == 0) return conditional_statement(r, depth);
+      return "puts(\"" + std::string(r.pick(WORDS)) + ": " + r.pick(WORDS) + " " + r.pick(WORDS) + "\");\n";
+    case 16:
+      return "fprintf(stderr, \"%s: cannot open '%s' (%s) {%d}\\n\", " + name(r, "prog") + ", " +
+             name(r, "path") + ", strerror(errno), " + name(r, "n") + ");\n";
+    case 17: return "/* " + std::string(r.pick(WORDS)) + " " + r.pick(WORDS) + " */\n";
     default: return "while (x) {\n" + statement(r, depth + 1) + "}\n";
   }
 }
 
 std::string body(Random& r) {
   std::string text = "{\n";
-  for (size_t n = 4 + r.below(24); n > 0; --n) text += "    " + statement(r, 0);
+  for (size_t n = 4 + r.below(24); n > 0; --n) {
+    std::string line = statement(r, 0);
+    text += (line[0] == '#' ? "" : "    ") + line;  // a directive stands at the line start
+  }
   return text + "}\n\n";
 }
 
@@ -113,6 +138,15 @@ std::string new_style(Random& r) {
     text += (i ? ", " : "") + std::string(r.pick(TYPES)) + (r.below(2) ? " *" : " ") + name(r, "a");
   }
   return text + ")\n" + body(r);
+}
+
+// The header pair of portable older code: one header for each kind of compiler.
+std::string portable(Random& r) {
+  std::string fn = name(r, "port");
+  std::string a = name(r, "a");
+  std::string b = name(r, "b");
+  return "#ifdef __STDC__\nint " + fn + "(const char *" + a + ", int " + b + ")\n#else\nint " + fn + "(" +
+         a + ", " + b + ")\n    char *" + a + ";\n    int " + b + ";\n#endif\n" + body(r);
 }
 
 std::string old_style(Random& r) {
@@ -129,9 +163,25 @@ std::string old_style(Random& r) {
 }
 
 std::string file_level(Random& r) {
-  switch (r.below(9)) {
+  switch (r.below(16)) {
+    case 13:
+    case 14: return "#include <" + std::string(r.pick(WORDS)) + "/" + r.pick(WORDS) + ".h>\n";
+    case 15: return "#define " + name(r, "NAME") + " \"" + r.pick(WORDS) + " " + r.pick(WORDS) + "\"\n";
     case 0: return "#include <" + std::string(r.pick(WORDS)) + ".h>\n";
-    case 1: return "#define " + name(r, "M") + "(x) \\\n    ((x) + 1)\n";
+    case 9:
+      return "# define " + name(r, "CONFIG") + " \"" + r.pick(WORDS) + "\"\n";
+    case 10: return "#include \"" + std::string(r.pick(WORDS)) + "/" + r.pick(WORDS) + ".h\"\n";
+    case 11: return "#define " + name(r, "LIMIT") + " " + std::to_string(r.below(4096)) + "\n";
+    case 12: {
+      std::string table = "static const char *const " + name(r, "names") + "[] = {\n";
+      for (size_t n = 8 + r.below(24); n > 0; --n) {
+        table += "    \"" + std::string(r.pick(WORDS)) + " " + r.pick(WORDS) + "\", \"" + r.pick(WORDS) + "\",\n";
+      }
+      return table + "};\n";
+    }
+    case 1:
+      return "#define " + name(r, "M") + "(x, y) \\\n    do { if ((x) > " + name(r, "LIMIT") +
+             ") (y) = (x) - 1; \\\n         else (y) = " + name(r, "f") + "(x); } while (0)\n";
     case 2:
       return "#if defined(" + name(r, "HAVE") + ")\nstatic int " + name(r, "flag") +
              " = 1;\n#endif\n";
@@ -139,7 +189,7 @@ std::string file_level(Random& r) {
       return "static const char *" + name(r, "msg") + " = \"a /* text */ with { braces }\";\n";
     case 4: return "struct " + name(r, "s") + " {\n    int a;\n    char *b;\n};\n";
     case 5: return "typedef int (*" + name(r, "cb") + ")(int, char *);\n";
-    case 6: return "extern int " + name(r, "ext") + "(int a, char *b);\n";
+    case 6: return "#undef " + name(r, "M") + "\n";
     case 7: return "#line " + std::to_string(1 + r.below(100000)) + "\n";
     default: return "int " + name(r, "table") + "[] = { 1, 2, 3 };\n";
   }
@@ -151,15 +201,20 @@ void corpus(uint64_t bytes) {
   while (written < bytes) {
     std::string unit;
     // Proportions of ordinary code: most bytes in function bodies, a good share in comments.
-    size_t kind = r.below(20);
-    if (kind < 6)
+    // Measured on a large real C library (bench/proportions.py): about 29% of the bytes are
+    // comments, 12% literals, 6% directive lines, 48% bodies and 5% other text at file level, with
+    // 18 conditional directives in 1000 lines.
+    size_t kind = r.below(70);
+    if (kind < 33)
       unit = comment(r);
-    else if (kind < 10)
+    else if (kind < 62)
       unit = file_level(r);
-    else if (kind < 17)
+    else if (kind < 65)
       unit = new_style(r);
-    else
+    else if (kind < 68)
       unit = old_style(r);
+    else
+      unit = portable(r);
     written += unit.size();
     emit(unit);
   }

@@ -12,7 +12,7 @@ SMOKE = MODE == "--smoke"
 BUILD = os.path.join(WORK, "build")
 DECLMINE = os.path.join(BUILD, "declmine")
 GENERATE = os.path.join(BUILD, "bench", "generate")
-RUNS = 1 if SMOKE else 11
+RUNS = 1 if SMOKE else 20
 MB = 1e6
 report = []
 
@@ -23,7 +23,8 @@ def say(line=""):
 
 
 def generate(path, shape, n):
-    if not os.path.exists(path):
+    # Made again whenever the generator is newer than what it made.
+    if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(GENERATE):
         with open(path + ".part", "wb") as out:
             subprocess.run([GENERATE, shape, str(n)], stdout=out, check=True)
         os.rename(path + ".part", path)
@@ -63,6 +64,23 @@ def commands_for(path):
     return commands
 
 
+def instructions_per_byte(argv, path):
+    """Instructions per input byte of a run on the first megabyte of `path`, as callgrind counts
+    them (this machine's performance counters are not open to perf)."""
+    if SMOKE or not have("valgrind"):
+        return None
+    piece = os.path.join(WORK, "slice.c")
+    with open(path, "rb") as source, open(piece, "wb") as out:
+        out.write(source.read(1_000_000))
+    with open(piece, "rb") as stdin:
+        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
+                              stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    for line in done.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split()[-1]) / os.path.getsize(piece)
+    return None
+
+
 def compare(title, path):
     size = os.path.getsize(path)
     commands = commands_for(path)
@@ -75,13 +93,16 @@ def compare(title, path):
     ours = statistics.median(times["declmine"])
     say(f"### {title} ({size / MB:.1f} MB, {RUNS} runs each)")
     say()
-    say("| command | min ms | median ms | MB/s (median) | × wc -l (median) | × wc -l (min) | × declmine (median) |")
-    say("|---|---:|---:|---:|---:|---:|---:|")
-    for name, _, _ in commands:
+    say("| command | min ms | median ms | MB/s (median) | × wc -l (median) | × wc -l (min) | × declmine (median) "
+        "| instructions/byte |")
+    say("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for name, argv, _ in commands:
         t = times[name]
         median = statistics.median(t)
+        per_byte = instructions_per_byte(argv[:-1], path) if not name.startswith(("ctags", "cat")) else None
+        per_byte = f"{per_byte:.2f}" if per_byte is not None else "–"
         say(f"| `{name}` | {min(t) * 1e3:.1f} | {median * 1e3:.1f} | {size / MB / median:.0f} | "
-            f"{median / floor:.2f} | {min(t) / floor_min:.2f} | {median / ours:.2f} |")
+            f"{median / floor:.2f} | {min(t) / floor_min:.2f} | {median / ours:.2f} | {per_byte} |")
     say()
 
 
@@ -150,6 +171,9 @@ def main():
         sqlite = os.path.join(WORK, "sqlite3.c")
         if os.path.exists(sqlite):
             compare("sqlite3.c", sqlite)
+        library = os.path.join(WORK, "glibc.c")
+        if os.path.exists(library):
+            compare("glibc 2.36, every .c file (from Debian's glibc-source)", library)
         compare("generated corpus", generate(os.path.join(WORK, "corpus-100000000.c"), "corpus", 100_000_000))
     else:
         compare("generated corpus", generate(os.path.join(WORK, "corpus-1000000.c"), "corpus", 1_000_000))
