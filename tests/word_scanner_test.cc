@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,52 @@ TEST(WordScanner, SkipStatement) {
   ASSERT_EQ(skip_statement(word, in), 0);
   EXPECT_LT(skip_statement(word, in), 0);
   close(fd);
+}
+
+namespace {
+
+// Every word of `text` with the reader's state after it, read with `read`.
+template <typename ReadWord>
+std::vector<std::string> trace_words(const std::string& text, size_t capacity, ReadWord read) {
+  int fd = memory_file(text);
+  std::string buffer(capacity, '\0');
+  InputStream in;
+  open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+  reset_reader_state();
+  std::vector<std::string> trace;
+  std::string word;
+  for (int words = 0;; ++words) {
+    if (words % 3 == 0) begin_statement();  // as the declaration scanner does now and then
+    int result = read(word, in);
+    const ReaderState& s = reader_state;
+    trace.push_back(std::to_string(result) + " [" + (result == 0 ? word : "") + "] line " +
+                    std::to_string(s.current_line) + " start " + std::to_string(s.at_line_start) +
+                    " quote " + std::to_string(s.open_quote) + " next " + std::to_string(s.lookahead) +
+                    " open " + std::to_string(s.open_conditionals));
+    if (result < 0) break;
+  }
+  close(fd);
+  return trace;
+}
+
+}  // namespace
+
+TEST(WordScanner, FastPathMatchesThePlainPath) {
+  const std::string texts[] = {
+      "int main(void) { return 0; }\nstatic char *dup(s) char *s; { }\n",
+      "a/b /* c */ d//e\n#define X 1\n  #y\nz\\\nw 'q' \"s\\\"t\" x",
+      "f(a)\r\nint a;\r\n{\r\n}\r\n\r\n#line 7\r\ng",
+      "#if A\nint f(int a)\n#else\nint f(a) int a;\n#endif\n{ }\n",
+      "int f(void) {\n#ifdef X\n  if (a) {\n#else\n  if (b) {\n#endif\n  }\n}\nint g;",
+      std::string("a\0b\xff\x80{\0}c", 10),
+      "x\n#\n# 12 \"f\"\ny /* open",
+      "e = \"open",
+      std::string(100, 'n') + " " + std::string(70, '\n') + "(" + std::string(64, ' ') + ")",
+  };
+  for (const std::string& text : texts) {
+    for (size_t capacity : {size_t{2}, size_t{3}, size_t{5}, size_t{64}, size_t{20480}}) {
+      EXPECT_EQ(trace_words(text, capacity, next_word), trace_words(text, capacity, next_word_plain))
+          << text << ", buffer " << capacity;
+    }
+  }
 }

@@ -86,14 +86,32 @@ int read_block_rest_plain(InputStream& in);
 struct CharClasses {
   bool word[256] = {};   // ASCII letters, digits and "_"
   bool blank[256] = {};  // whitespace other than carriage return
+  bool plain[256] = {};  // read_source_char returns the byte as it stands, wherever it stands
   constexpr CharClasses() {
     for (int c = 'a'; c <= 'z'; ++c) word[c] = word[c - 'a' + 'A'] = true;
     for (int c = '0'; c <= '9'; ++c) word[c] = true;
     word[static_cast<unsigned char>('_')] = true;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f'}) blank[c] = true;
+    for (int c = 0; c < 256; ++c) plain[c] = true;
+    for (unsigned char c : {'\\', '/', '#', '"', '\'', '\r'}) plain[c] = false;
   }
 };
 inline constexpr CharClasses char_classes;
+
+// read_source_char's fast path, for the word scanner: a byte that no layer changes (anything but a
+// backslash, "/", "#", a quote or a carriage return) is taken straight from the buffer, counted as
+// read_raw_char counts it and setting the line-start flag as read_source_char sets it. Any other
+// byte, and the end of the buffer, go through read_source_char.
+inline int read_next_char(InputStream& in) {
+  if (in.pos < in.end && char_classes.plain[*in.pos]) {
+    int c = *in.pos++;
+    bool newline = (c == '\n');
+    reader_state.current_line += newline;
+    reader_state.at_line_start = newline;
+    return c;
+  }
+  return read_source_char(in);
+}
 
 // Fast paths of the word scanner over the bytes ahead in the buffer. Letters, digits, "_" and
 // whitespace other than carriage return mean nothing to any layer of the reader: read_source_char
