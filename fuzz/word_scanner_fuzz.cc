@@ -1,0 +1,81 @@
+// Checks the word scanner's fast path against its plain path, one character at a time: every word,
+// end of input, and the reader's whole state after each word must be the same.
+//
+// Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere) and
+// byte 1 which build of the bulk scans reads blocks (bit 0) and how often a new statement begins
+// (the other bits); the rest is the text.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "reader/char_reader.h"
+#include "reader/word_scanner.h"
+
+namespace {
+
+struct Step {
+  int result;
+  std::string word;
+  ReaderState state;
+};
+
+int memory_file(const uint8_t* data, size_t size) {
+  int fd = memfd_create("declmine-word-fuzz", 0);
+  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) abort();
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+template <typename ReadWord>
+std::vector<Step> read_with(const uint8_t* data, size_t size, size_t capacity, unsigned every,
+                            ReadWord read_word) {
+  std::vector<unsigned char> buffer(capacity);
+  int fd = memory_file(data, size);
+  InputStream in;
+  open_input_stream(in, fd, buffer.data(), capacity);
+  reset_reader_state();
+  std::vector<Step> steps;
+  std::string word;
+  for (unsigned n = 0;; ++n) {
+    if (n % every == 0) begin_statement();
+    int result = read_word(word, in);
+    steps.push_back(Step{result, result == 0 ? word : std::string(), reader_state});
+    if (result < 0) break;
+  }
+  close(fd);
+  return steps;
+}
+
+bool same(const ReaderState& a, const ReaderState& b) {
+  return a.current_line == b.current_line && a.at_line_start == b.at_line_start &&
+         a.open_quote == b.open_quote && a.lookahead == b.lookahead &&
+         a.brace_depth == b.brace_depth && a.open_conditionals == b.open_conditionals &&
+         a.statement_begun == b.statement_begun;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  size_t capacity = data[0] < 128 ? 2 + data[0] % 70 : 20480;
+  use_wide_scans(data[1] & 1);
+  unsigned every = 1 + (data[1] >> 1) % 8;
+  data += 2;
+  size -= 2;
+  std::vector<Step> fast = read_with(data, size, capacity, every, next_word);
+  std::vector<Step> plain = read_with(data, size, capacity, every, next_word_plain);
+  if (fast.size() != plain.size()) abort();
+  for (size_t i = 0; i < fast.size(); ++i) {
+    if (fast[i].result != plain[i].result || fast[i].word != plain[i].word) abort();
+    // After end of input nothing more is read, so the state there may differ only in what a
+    // later read would not look at.
+    if (fast[i].result == 0 && !same(fast[i].state, plain[i].state)) abort();
+  }
+  return 0;
+}
