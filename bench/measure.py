@@ -2,6 +2,7 @@
 
 import datetime
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -64,7 +65,7 @@ def commands_for(path):
     return commands
 
 
-def instructions_per_byte(argv, path):
+def callgrind(argv, path, out_file="/dev/null"):
     """Instructions per input byte of a run on the first megabyte of `path`, as callgrind counts
     them (this machine's performance counters are not open to perf)."""
     if SMOKE or not have("valgrind"):
@@ -73,12 +74,39 @@ def instructions_per_byte(argv, path):
     with open(path, "rb") as source, open(piece, "wb") as out:
         out.write(source.read(1_000_000))
     with open(piece, "rb") as stdin:
-        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + argv,
+        done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}"] + argv,
                               stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     for line in done.stderr.splitlines():
         if "Collected :" in line:
             return int(line.split()[-1]) / os.path.getsize(piece)
     return None
+
+
+def profile(path):
+    """Where declmine's instructions go on the first megabyte of `path`: the functions that take
+    the most, as callgrind_annotate lists them (inlined code counts to its caller)."""
+    if SMOKE or not have("callgrind_annotate"):
+        return
+    out_file = os.path.join(WORK, "callgrind.out")
+    if callgrind([DECLMINE], path, out_file) is None:
+        return
+    listing = subprocess.run(["callgrind_annotate", "--inclusive=no", out_file],
+                             capture_output=True, text=True).stdout.splitlines()
+    say("Where the instructions go (callgrind, first megabyte, default options):")
+    say()
+    say("| share | function |")
+    say("|---:|---|")
+    shown = 0
+    for line in listing:
+        row = re.match(r"\s*[\d,]+\s+\(\s*([\d.]+%)\)\s+(\S+)", line)
+        if not row or "PROGRAM" in line:
+            continue
+        name = row.group(2).split("(")[0].split(":")[-1]
+        say(f"| {row.group(1)} | `{name}` |")
+        shown += 1
+        if shown == 10:
+            break
+    say()
 
 
 def compare(title, path):
@@ -99,11 +127,12 @@ def compare(title, path):
     for name, argv, _ in commands:
         t = times[name]
         median = statistics.median(t)
-        per_byte = instructions_per_byte(argv[:-1], path) if not name.startswith(("ctags", "cat")) else None
+        per_byte = callgrind(argv[:-1], path) if not name.startswith(("ctags", "cat")) else None
         per_byte = f"{per_byte:.2f}" if per_byte is not None else "–"
         say(f"| `{name}` | {min(t) * 1e3:.1f} | {median * 1e3:.1f} | {size / MB / median:.0f} | "
             f"{median / floor:.2f} | {min(t) / floor_min:.2f} | {median / ours:.2f} | {per_byte} |")
     say()
+    profile(path)
 
 
 def peak_kib(argv, stdin=subprocess.DEVNULL):
