@@ -7,7 +7,6 @@
 // outside the block (bit 3), so that an alternative arm inside is passed over; the rest is the text
 // after the block's "{".
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "reader/char_reader.h"
 
 namespace {
@@ -24,13 +24,6 @@ struct Read {
   ReaderState state;
   off_t offset;  // where the next read would start
 };
-
-int memory_file(const uint8_t* data, size_t size) {
-  int fd = memfd_create("declmine-block-fuzz", 0);
-  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) abort();
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 template <typename ReadBlock>
 Read read_with(const uint8_t* data, size_t size, size_t capacity, uint8_t setting,
@@ -57,7 +50,7 @@ Read read_with(const uint8_t* data, size_t size, size_t capacity, uint8_t settin
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  size_t capacity = data[0] < 128 ? 2 + data[0] % 70 : 20480;
+  size_t capacity = buffer_capacity(data[0]);
   uint8_t setting = data[1];
   use_wide_scans(setting & 2);  // either build of the bulk scans, where the processor has both
   data += 2;

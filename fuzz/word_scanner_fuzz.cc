@@ -5,7 +5,6 @@
 // byte 1 which build of the bulk scans reads blocks (bit 0) and how often a new statement begins
 // (the other bits); the rest is the text.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "reader/char_reader.h"
 #include "reader/word_scanner.h"
 
@@ -24,13 +24,6 @@ struct Step {
   std::string word;
   ReaderState state;
 };
-
-int memory_file(const uint8_t* data, size_t size) {
-  int fd = memfd_create("declmine-word-fuzz", 0);
-  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) abort();
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 template <typename ReadWord>
 std::vector<Step> read_with(const uint8_t* data, size_t size, size_t capacity, unsigned every,
@@ -63,7 +56,7 @@ bool same(const ReaderState& a, const ReaderState& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  size_t capacity = data[0] < 128 ? 2 + data[0] % 70 : 20480;
+  size_t capacity = buffer_capacity(data[0]);
   use_wide_scans(data[1] & 1);
   unsigned every = 1 + (data[1] >> 1) % 8;
   data += 2;

@@ -22,16 +22,11 @@ struct Read {
 };
 
 Read read_all(const std::string& text, size_t capacity) {
-  int fd = memory_file(text);
-  std::string buffer(capacity, '\0');
-  InputStream in;
-  open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-  reset_reader_state();
+  MemoryInput input(text, capacity);
   Read result;
-  for (int c; (c = read_source_char(in)) >= 0;) result.chars.push_back(static_cast<char>(c));
+  for (int c; (c = read_source_char(input.in)) >= 0;) result.chars.push_back(static_cast<char>(c));
   // End of input stays end of input.
-  EXPECT_LT(read_source_char(in), 0);
-  close(fd);
+  EXPECT_LT(read_source_char(input.in), 0);
   result.lines = reader_state.current_line;
   result.open_quote = reader_state.open_quote;
   return result;
@@ -193,19 +188,16 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
     for (const std::string& text : texts) {
       for (size_t capacity : CAPACITIES) {
         // Reference: one character at a time until the depth, starting at 1, comes back to 0.
-        int fd = memory_file(text);
-        std::string buffer(capacity, '\0');
-        InputStream in;
-        open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-        reset_reader_state();
-        int result = read_block_rest_plain(in);
-        ReaderState expected = reader_state;
-        int after = read_source_char(in);
-        close(fd);
-
-        fd = memory_file(text);
-        open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-        reset_reader_state();
+        int result, after;
+        ReaderState expected;
+        {
+          MemoryInput plain(text, capacity);
+          result = read_block_rest_plain(plain.in);
+          expected = reader_state;
+          after = read_source_char(plain.in);
+        }
+        MemoryInput bulk(text, capacity);
+        InputStream& in = bulk.in;
         EXPECT_EQ(read_block_rest(in), result) << text << ", buffer " << capacity;
         EXPECT_EQ(reader_state.current_line, expected.current_line)
             << text << ", buffer " << capacity;
@@ -214,7 +206,6 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
         EXPECT_EQ(reader_state.open_conditionals, expected.open_conditionals)
             << text << ", buffer " << capacity;
         EXPECT_EQ(read_source_char(in), after) << text << ", buffer " << capacity;
-        close(fd);
       }
     }
   }
@@ -236,18 +227,13 @@ TEST(CharReader, ArmsAfterAnOpenStatementArePassedOver) {
   // not the "#endif" in the comment, not the quote, not the nested conditional's "#endif".
   const std::string text = "#if A\nx\n#else\ny /* \n#endif */ 'q\n# if B\n#endif\n#line 9\n#endif\nz\n";
   for (size_t capacity : CAPACITIES) {
-    int fd = memory_file(text);
-    std::string buffer(capacity, '\0');
-    InputStream in;
-    open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-    reset_reader_state();
+    MemoryInput input(text, capacity);
     begin_statement();
     std::string chars;
-    for (int c; (c = read_source_char(in)) >= 0;) {
+    for (int c; (c = read_source_char(input.in)) >= 0;) {
       chars.push_back(static_cast<char>(c));
       if (c == 'x') reader_state.statement_begun = true;  // as when the word scanner reads "x"
     }
-    close(fd);
     EXPECT_EQ(chars, "\nx\n\nz\n") << "buffer " << capacity;
     EXPECT_EQ(reader_state.current_line, 11) << "buffer " << capacity;  // "#line 9" does nothing
     EXPECT_EQ(reader_state.open_conditionals, 0) << "buffer " << capacity;

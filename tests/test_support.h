@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "analysis/token_list.h"
+#include "reader/input_stream.h"
+#include "reader/reader_state.h"
 
 // Helpers shared by the unit tests.
 
@@ -30,6 +32,20 @@ inline std::string memory_file_content(int fd) {
   while ((n = read(fd, block, sizeof block)) > 0) content.append(block, static_cast<size_t>(n));
   return content;
 }
+
+// An input stream reading `content` from memory through a buffer of `capacity` bytes (at least
+// two), with the reader state reset as it is before every input.
+struct MemoryInput {
+  MemoryInput(const std::string& content, size_t capacity)
+      : fd(memory_file(content)), buffer(capacity, '\0') {
+    open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
+    reset_reader_state();
+  }
+  ~MemoryInput() { close(fd); }
+  int fd;
+  std::string buffer;
+  InputStream in;
+};
 
 // A token list with an empty head and then `words`.
 inline Token* make_list(std::initializer_list<const char*> words) {

@@ -12,11 +12,8 @@ namespace {
 // The words of `text`, each followed by "|", and the line count each was read at as "@N" when it
 // changed.
 std::string words_of(const std::string& text, size_t capacity = 20480) {
-  int fd = memory_file(text);
-  std::string buffer(capacity, '\0');
-  InputStream in;
-  open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-  reset_reader_state();
+  MemoryInput input(text, capacity);
+  InputStream& in = input.in;
   std::string result;
   std::string word;
   int64_t line = 1;
@@ -29,7 +26,6 @@ std::string words_of(const std::string& text, size_t capacity = 20480) {
     result += word + "|";
   }
   EXPECT_LT(next_word(word, in), 0);  // end of input stays
-  close(fd);
   return result;
 }
 
@@ -78,11 +74,8 @@ TEST(WordScanner, LongWordsStayWhole) {
 }
 
 TEST(WordScanner, SkipStatement) {
-  int fd = memory_file("3, z; int w; extern int f(void) { } int g;");
-  unsigned char buffer[64];
-  InputStream in;
-  open_input_stream(in, fd, buffer, sizeof buffer);
-  reset_reader_state();
+  MemoryInput input("3, z; int w; extern int f(void) { } int g;", 64);
+  InputStream& in = input.in;
   std::string word;
   ASSERT_EQ(skip_statement(word, in), 0);
   EXPECT_EQ(word, ";");
@@ -95,7 +88,6 @@ TEST(WordScanner, SkipStatement) {
   EXPECT_EQ(word, "int");
   ASSERT_EQ(skip_statement(word, in), 0);
   EXPECT_LT(skip_statement(word, in), 0);
-  close(fd);
 }
 
 namespace {
@@ -103,11 +95,8 @@ namespace {
 // Every word of `text` with the reader's state after it, read with `read`.
 template <typename ReadWord>
 std::vector<std::string> trace_words(const std::string& text, size_t capacity, ReadWord read) {
-  int fd = memory_file(text);
-  std::string buffer(capacity, '\0');
-  InputStream in;
-  open_input_stream(in, fd, reinterpret_cast<unsigned char*>(buffer.data()), capacity);
-  reset_reader_state();
+  MemoryInput input(text, capacity);
+  InputStream& in = input.in;
   std::vector<std::string> trace;
   std::string word;
   for (int words = 0;; ++words) {
@@ -120,7 +109,6 @@ std::vector<std::string> trace_words(const std::string& text, size_t capacity, R
                     " open " + std::to_string(s.open_conditionals));
     if (result < 0) break;
   }
-  close(fd);
   return trace;
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+// A descriptor reading the fuzzer's bytes from an anonymous in-memory file.
+inline int memory_file(const uint8_t* data, size_t size) {
+  int fd = memfd_create("declmine-fuzz", 0);
+  if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size)) abort();
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// The buffer size a fuzz input's first byte asks for: small sizes put buffer boundaries
+// everywhere.
+inline size_t buffer_capacity(uint8_t choice) { return choice < 128 ? 2 + choice % 70 : 20480; }
