@@ -118,6 +118,16 @@ int read_directive_name(InputStream& in, int c, DirectiveKind& kind) {
   return c;
 }
 
+// Every conditional's name begins with "if", "el" or "en". False for a name that plainly does
+// not, such as "include" or "error", which is then passed over with the rest of its line: the byte
+// after `c` decides unless a backslash pair or a comment may stand between them.
+bool may_name_conditional(const InputStream& in, int c) {
+  if (c != 'i' && c != 'e') return false;
+  if (in.pos == in.end || *in.pos == '\\' || *in.pos == '/') return true;
+  int next = *in.pos;
+  return c == 'i' ? next == 'f' : (next == 'l' || next == 'n');
+}
+
 // Reads from `c` to the newline that ends the directive line, and returns it (or EOF). Only a
 // newline, a comment or a backslash pair can change what is read, so the bytes between them are
 // passed in bulk.
@@ -205,8 +215,7 @@ int skip_directive_line(InputStream& in) {
     may_number = (c == 'i');
     // The rest of "line" and the blanks behind it.
     while (may_number && c >= 0 && c != '\n' && !is_digit(c)) c = read_filtered_char(in);
-  } else if (c == 'i' || c == 'e') {
-    // Every conditional's name begins so; any other name is passed over with the line.
+  } else if (may_name_conditional(in, c)) {
     c = read_directive_name(in, c, kind);
     may_number = false;
   }
