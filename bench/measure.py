@@ -98,10 +98,12 @@ def profile(path):
     say("|---:|---|")
     shown = 0
     for line in listing:
-        row = re.match(r"\s*[\d,]+\s+\(\s*([\d.]+%)\)\s+(\S+)", line)
+        row = re.match(r"\s*[\d,]+\s+\(\s*([\d.]+%)\)\s+(.*)", line)
         if not row or "PROGRAM" in line:
             continue
-        name = row.group(2).split("(")[0].split(":")[-1]
+        # "FILE:NAME(PARAMETERS) [OBJECT]" to NAME, with the build of the scans it ran in.
+        name = row.group(2).split(" [")[0].replace("(anonymous namespace)::", "")
+        name = re.sub(r"^[^:]*:(?=[^:])", "", name, count=1).split("(")[0]
         say(f"| {row.group(1)} | `{name}` |")
         shown += 1
         if shown == 10:
