@@ -6,10 +6,10 @@
 
 #include "analysis/parameter_parser.h"
 #include "analysis/token_list.h"
+#include "analysis/word_filter.h"
 #include "driver/options.h"
 #include "output/printer.h"
 #include "reader/reader_state.h"
-#include "analysis/word_filter.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ bool is_skipped_statement_word(std::string_view word) {
   return word == "," || word == "{}" || word == "=" || word == "typedef";
 }
 
-// A linkage specification, `extern "C"`: its literal reads as "0".
-bool is_linkage_specification(WordFilter& words) {
+// The "extern" just read names a language, as in `extern "C"`, where the name's literal reads as
+// "0": a block or a declaration for another language's linkage follows.
+bool names_a_language(WordFilter& words) {
   return peek_word(words) == 0 && words.pending == "0";
 }
 
@@ -47,11 +48,12 @@ void scan_declarations(InputStream& in) {
         return;
       }
       std::string_view text = word;  // compared by length first
-      if (is_skipped_statement_word(text) || (text == "extern" && is_linkage_specification(words))) {
+      bool is_extern = text == "extern";
+      if (is_skipped_statement_word(text) || (is_extern && names_a_language(words))) {
         skip_statement(words, word);
         break;
       }
-      holds_extern = holds_extern || text == "extern";
+      holds_extern = holds_extern || is_extern;
       if (text == "static" && !options.opt_static) may_print = false;
       if (text == "inline" && !saw_word) continue;
       if (text == ";") break;

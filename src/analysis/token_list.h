@@ -43,7 +43,7 @@ struct Pool {
 };
 extern Pool pool;
 
-// Storage of `size` bytes for a token of size class `size_class`, from a new block.
+// Storage of `size` bytes for a pooled token, from a new block.
 void* take_from_new_block(size_t size);
 // Storage for a token too large for the pool.
 void* take_large(size_t size);

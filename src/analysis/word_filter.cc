@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-
 namespace {
 
 bool is_extension_word(std::string_view word) {
@@ -26,7 +25,7 @@ int take_word(WordFilter& words, std::string& word) {
 int filter_word(WordFilter& words, std::string& word, bool take_pending) {
   if (take_pending) take_word(words, word);
   for (;;) {
-    if (word.size() < 5 || word[0] != '_' || !is_extension_word(word)) return 0;
+    if (!is_extension_word(word)) return 0;
     if (peek_word(words) < 0 || words.pending != "(") return 0;
     // The group up to the ")" that matches its "(".
     words.has_pending = false;

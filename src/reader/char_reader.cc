@@ -128,6 +128,16 @@ bool may_name_conditional(const InputStream& in, int c) {
   return c == 'i' ? next == 'f' : (next == 'l' || next == 'n');
 }
 
+// Reads the blanks after a directive's "#" and, where it may name a conditional, the name, setting
+// `kind` from it. Returns the character after what was read.
+inline int read_directive_start(InputStream& in, DirectiveKind& kind) {
+  int c = read_filtered_char(in);
+  while (c == ' ' || c == '\t') c = read_filtered_char(in);
+  kind = OTHER_DIRECTIVE;
+  if (may_name_conditional(in, c)) c = read_directive_name(in, c, kind);
+  return c;
+}
+
 // Reads from `c` to the newline that ends the directive line, and returns it (or EOF). Only a
 // newline, a comment or a backslash pair can change what is read, so the bytes between them are
 // passed in bulk.
@@ -148,30 +158,15 @@ int skip_rest_of_line(InputStream& in, int c) {
 // counted so that the right "#endif" closes. Returns the newline that ends the "#endif" line, or
 // EOF.
 int pass_over_arms(InputStream& in) {
-  int64_t nesting = 0;
-  bool line_start = true;
-  for (;;) {
+  // One line a turn, from its first character: a "#" there begins a directive line.
+  for (int64_t nesting = 0;;) {
     int c = read_filtered_char(in);
+    DirectiveKind kind = OTHER_DIRECTIVE;
+    if (c == '#') c = read_directive_start(in, kind);
+    c = skip_rest_of_line(in, c);
+    if (kind == ENDS_CONDITIONAL && nesting-- == 0) return c;
+    if (kind == OPENS_CONDITIONAL) ++nesting;
     if (c < 0) return EOF;
-    if (c == '#' && line_start) {
-      c = read_filtered_char(in);
-      while (c == ' ' || c == '\t') c = read_filtered_char(in);
-      DirectiveKind kind = OTHER_DIRECTIVE;
-      if (is_name_char(c)) c = read_directive_name(in, c, kind);
-      c = skip_rest_of_line(in, c);
-      if (kind == ENDS_CONDITIONAL && nesting-- == 0) return c;
-      if (kind == OPENS_CONDITIONAL) ++nesting;
-      if (c < 0) return EOF;
-      line_start = true;
-      continue;
-    }
-    line_start = (c == '\n');
-    if (!line_start) {
-      // Up to the next newline only a comment or a backslash pair can matter.
-      int64_t no_lines = 0;
-      in.pos = scan_to_stop(in.pos, in.end, no_lines,
-                            [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
-    }
   }
 }
 
@@ -206,18 +201,15 @@ int apply_conditional(InputStream& in, DirectiveKind kind, int c) {
 }  // namespace
 
 int skip_directive_line(InputStream& in) {
-  int c = read_filtered_char(in);
-  while (c == ' ' || c == '\t') c = read_filtered_char(in);
+  // A conditional's name leaves behind it a character that is neither "l" nor a digit.
+  DirectiveKind kind;
+  int c = read_directive_start(in, kind);
   bool may_number = true;
-  DirectiveKind kind = OTHER_DIRECTIVE;
   if (c == 'l') {
     c = read_filtered_char(in);
     may_number = (c == 'i');
     // The rest of "line" and the blanks behind it.
     while (may_number && c >= 0 && c != '\n' && !is_digit(c)) c = read_filtered_char(in);
-  } else if (may_name_conditional(in, c)) {
-    c = read_directive_name(in, c, kind);
-    may_number = false;
   }
   if (may_number && is_digit(c)) {
     // At most nine digits count; a tenth stays the current character and is skipped below.
