@@ -62,7 +62,7 @@ const Case CASES[] = {
     {"ExternWithAttributes", {"-z"},
      "extern int f(int a) __attribute__((cold)) { }\nextern __attribute__((visibility(\"hidden\"))) int g(void) { }\n",
      {}, "extern int f _P((int a));\nextern int g _P((void));\n"},
-    {"LinkageSpecifications", {"-z"},
+    {"ExternNamingALanguage", {"-z"},
      "extern \"C\" {\nint in(int a) { }\n}\nextern \"C\" int f(int a) { }\nint out(int b) { }\n", {},
      "int out _P((int b));\n"},
     {"ExternAtTheEnd", {"-z"}, "int f(int a) { }\nextern", {}, "int f _P((int a));\n"},
