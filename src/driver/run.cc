@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr size_t INPUT_BUFFER_SIZE = 20480;
+// Large enough that the read calls cost little next to the reading itself: on a large file, 20 KiB
+// blocks took about twice the system time that 128 KiB blocks take.
+constexpr size_t INPUT_BUFFER_SIZE = 131072;
 
 // One buffer, lent in turn to every input.
 unsigned char input_buffer[INPUT_BUFFER_SIZE];
