@@ -102,5 +102,16 @@ const unsigned char* scan_to_stop(const unsigned char* p, const unsigned char* e
   return p;
 }
 
+// Returns the first byte in [p, end) whose bit `stop_mask(q, n)` sets, or `end`, for scans that
+// need no line count.
+template <typename StopMask>
+const unsigned char* find_stop(const unsigned char* p, const unsigned char* end, StopMask stop_mask) {
+  for (; p < end; p += 64) {
+    size_t n = stretch_length(p, end);
+    if (uint64_t stops = stop_mask(p, n)) return p + first_bit(stops);
+  }
+  return end;
+}
+
 }  // namespace DECLMINE_SCAN_VARIANT
 }  // namespace byte_scan

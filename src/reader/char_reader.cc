@@ -15,6 +15,7 @@ using byte_scan::scan_to_stop;
 
 // The entry points of the wide build (see scan_variant.h), for the baseline build to call.
 bool skip_comment_wide(InputStream& in);
+int skip_directive_line_wide(InputStream& in);
 int read_block_rest_wide(InputStream& in);
 
 inline namespace DECLMINE_SCAN_VARIANT {
@@ -143,9 +144,8 @@ inline int read_directive_start(InputStream& in, DirectiveKind& kind) {
 // passed in bulk.
 int skip_rest_of_line(InputStream& in, int c) {
   while (c >= 0 && c != '\n') {
-    int64_t no_lines = 0;  // the scan stops at the first newline
-    in.pos = scan_to_stop(in.pos, in.end, no_lines,
-                          [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
+    in.pos = byte_scan::find_stop(in.pos, in.end,
+                                  [](auto q, size_t n) { return mask_of(q, n, '\n', '/', '\\'); });
     c = read_filtered_char(in);
   }
   return c;
@@ -201,6 +201,9 @@ int apply_conditional(InputStream& in, DirectiveKind kind, int c) {
 }  // namespace
 
 int skip_directive_line(InputStream& in) {
+#if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
+  if (wide_scans) return skip_directive_line_wide(in);
+#endif
   // A conditional's name leaves behind it a character that is neither "l" nor a digit.
   DirectiveKind kind;
   int c = read_directive_start(in, kind);
@@ -308,12 +311,18 @@ int read_block_rest_plain(InputStream& in) {
 }
 
 // The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
-// so here each stretch of 64 bytes is classed at once: braces are counted as they pass, and every
-// other byte that read_source_char would return unchanged is passed over. Only "/", "\\", quotes
-// and "#" need a closer look: "/" before anything but "*" and "#" within a line are ordinary; a
-// comment or a literal that ends in the stretch is passed over there, and one that runs on is read
-// through with the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at
-// the end of the buffer) goes through read_source_char itself.
+// so here each stretch of 64 bytes is classed at once and only its events are visited, in order:
+// braces, which are counted, and "/", "\\", quotes and "#", the only other bytes that can make
+// read_source_char return something else than the byte itself. "/" before anything but "*" and
+// "#" within a line are ordinary; a comment or a literal that ends in the stretch is passed over
+// there, events and all, and one that runs on is read through with the routines read_source_char
+// uses; the rest ("\\", "#" at a line start, a "/" at the end of the stretch) goes through
+// read_source_char itself.
+//
+// Every newline counts, inside comments and literals as well, so the stretch's newlines are
+// counted once, up to where the walk leaves it. The line-start flag is only needed where the walk
+// leaves the stretch and at a "#": it is set by the byte before, unless a comment or literal ends
+// right there; then it is the flag before the comment, or clear after a literal (which reads "0").
 int read_block_rest(InputStream& in) {
 #if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
   if (wide_scans) return read_block_rest_wide(in);
@@ -325,60 +334,51 @@ int read_block_rest(InputStream& in) {
   int64_t depth = 1;
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return end_block(EOF);
-    // Class the stretch ahead, then walk it from `at` on, for as long as nothing reads past it.
     const unsigned char* base = in.pos;
     unsigned n = byte_scan::stretch_length(base, in.end);
-    uint64_t braces = mask_of(base, n, '{', '}');
     uint64_t specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
-    uint64_t newlines = byte_scan::newlines_of(base, n);
-    unsigned at = 0;
-    while (at < n) {
-      uint64_t ahead = ~bits_below(at);
-      uint64_t special = specials & ahead;
-      unsigned plain_end = special != 0 ? first_bit(special) : n;
-      uint64_t plain = ahead & bits_below(plain_end);
-      bool closed = false;
-      for (uint64_t passed = braces & plain; passed != 0; passed &= passed - 1) {
-        unsigned brace = first_bit(passed);
-        if (base[brace] == '{') {
-          ++depth;
-        } else if (--depth == 0) {
-          plain_end = brace + 1;
-          plain &= bits_below(plain_end);
-          closed = true;
-          break;
-        }
-      }
-      if (plain_end > at) {
-        reader_state.current_line += count_bits(newlines & plain);
-        reader_state.at_line_start = (base[plain_end - 1] == '\n');
-        at = plain_end;
-      }
-      in.pos = base + at;
-      if (closed) return end_block(0);
-      if (at == n) break;
-      // A "/" before anything but "*", and a "#" within a line, are ordinary characters.
+    uint64_t events = mask_of(base, n, '{', '}') | specials;
+    // Plain bytes since `region`, the stretch's start or the end of the last comment or literal;
+    // `region_line_start` is the line-start flag there.
+    unsigned region = 0;
+    bool region_line_start = reader_state.at_line_start;
+    auto line_start_at = [&](unsigned at) {
+      return at > region ? base[at - 1] == '\n' : region_line_start;
+    };
+    unsigned stop = n;  // where the walk leaves the stretch
+    bool closed = false;
+    while (events != 0) {
+      unsigned at = first_bit(events);
+      events &= events - 1;
       int c = base[at];
-      bool ordinary = (c == '/' && at + 1 < n && base[at + 1] != '*') ||
-                      (c == '#' && !reader_state.at_line_start);
-      if (ordinary) {
-        reader_state.at_line_start = false;
-        ++at;
-        in.pos = base + at;
+      if (c == '{') {
+        ++depth;
         continue;
       }
-      // A literal, which reads as "0", or a comment, which reads as nothing, that also ends in
-      // this stretch; one that runs on is left to read_literal or skip_comment.
+      if (c == '}') {
+        if (--depth > 0) continue;
+        stop = at + 1;
+        closed = true;
+        break;
+      }
+      if (c == '#' && !line_start_at(at)) continue;
+      if (c == '/' && at + 1 < n && base[at + 1] != '*') continue;
       bool literal = (c == '"' || c == '\'');
       unsigned end_at = literal                    ? literal_end(base, n, specials, at)
                         : (c == '/' && at + 1 < n) ? comment_end(base, specials, at)
                                                    : 0;
-      if (end_at == 0) break;
-      reader_state.current_line += count_bits(newlines & bits_below(end_at) & ~bits_below(at));
-      if (literal) reader_state.at_line_start = false;
-      at = end_at;
-      in.pos = base + at;
+      if (end_at == 0) {
+        stop = at;
+        break;
+      }
+      region_line_start = !literal && line_start_at(at);
+      region = end_at;
+      events &= ~bits_below(end_at);
     }
+    reader_state.current_line += count_bits(byte_scan::newlines_of(base, n) & bits_below(stop));
+    reader_state.at_line_start = !closed && line_start_at(stop);
+    in.pos = base + stop;
+    if (closed) return end_block(0);
     if (in.pos == in.end) continue;
 
     int c = *in.pos;
@@ -408,5 +408,6 @@ int read_block_rest(InputStream& in) {
 
 #if defined(DECLMINE_WIDE_BUILD)
 bool skip_comment_wide(InputStream& in) { return skip_comment(in); }
+int skip_directive_line_wide(InputStream& in) { return skip_directive_line(in); }
 int read_block_rest_wide(InputStream& in) { return read_block_rest(in); }
 #endif
