@@ -6,6 +6,8 @@
 #include <new>
 #include <string_view>
 
+#include "output/byte_copy.h"
+
 // A singly linked list of owned texts. Every list the analysis builds starts with an empty head
 // token, so appending never changes the first token and a list is never absent. A token and its
 // text are one allocation, with room for one character more than the text it was made with, so
@@ -74,7 +76,7 @@ inline Token* token_new(const char* text, size_t length) {
   }
   Token* token =
       new (storage) Token{nullptr, static_cast<uint32_t>(size), static_cast<uint32_t>(length)};
-  memcpy(token->text(), text, length);
+  copy_bytes(token->text(), text, length);
   token->text()[length] = '\0';
   return token;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "output/byte_copy.h"
+
 // Everything the program writes to standard output goes through this buffer. A write that fails
 // (a full disk, a closed descriptor) ends the program: "standard output: MESSAGE" goes to standard
 // error and the exit status is 1, so a failure is never reported as success.
@@ -16,7 +18,7 @@ void output_bytes_slowly(const char* data, size_t length);
 
 inline void output_bytes(const char* data, size_t length) {
   if (length <= static_cast<size_t>(output_limit - output_cursor)) {
-    memcpy(output_cursor, data, length);
+    copy_bytes(output_cursor, data, length);
     output_cursor += length;
   } else {
     output_bytes_slowly(data, length);
