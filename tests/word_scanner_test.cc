@@ -133,3 +133,61 @@ TEST(WordScanner, FastPathMatchesThePlainPath) {
     }
   }
 }
+
+TEST(WordScanner, WordsReadInPlaceAndPiecedTogether) {
+  // Whether each word's text stands in the input buffer, and what it reads.
+  struct Row {
+    std::string text;
+    size_t capacity;
+    std::vector<std::string> words;  // "=" marks one read in place
+  };
+  const Row rows[] = {
+      {"int f(x)", 64, {"=int", "=f", "(", "=x", ")"}},
+      {"ab\\\ncd e ", 64, {"abcd", "=e"}},          // joined by a backslash pair
+      {"\"s\"uffix y ", 64, {"0uffix", "=y"}},     // begins with a literal's "0"
+      {"abcdefgh;", 5, {"abcdefgh", ";"}},         // runs across refills
+      {"word/x ", 64, {"word", "/", "=x"}},        // ends at a "/" that may open a comment
+      {"a/**/b", 64, {"ab"}},
+      {"last", 64, {"last"}},                      // may go on in the next block
+  };
+  for (const Row& row : rows) {
+    MemoryInput input(row.text, row.capacity);
+    std::vector<std::string> words;
+    Word word;
+    while (next_word_in_place(word, input.in) == 0) {
+      const char* text = word.data();
+      bool in_place = text >= reinterpret_cast<const char*>(input.buffer.data()) &&
+                      text < reinterpret_cast<const char*>(input.buffer.data() + row.capacity);
+      words.push_back((in_place ? "=" : "") + std::string(word.view()));
+    }
+    EXPECT_EQ(words, row.words) << row.text;
+  }
+}
+
+TEST(WordScanner, KeptAndSwappedWordsKeepTheirTexts) {
+  // A kept word outlives the refills that overwrite the buffer it was read from, and exchanging
+  // two words carries each text along, also when it lives inside a short string's own storage.
+  MemoryInput input("alpha beta gamma delta", 3);
+  Word first, second;
+  ASSERT_EQ(next_word_in_place(first, input.in), 0);
+  first.keep();
+  ASSERT_EQ(next_word_in_place(second, input.in), 0);
+  for (int i = 0; i < 2; ++i) {
+    Word later;
+    ASSERT_EQ(next_word_in_place(later, input.in), 0);
+  }
+  EXPECT_EQ(first.view(), "alpha");
+  first.swap(second);
+  EXPECT_EQ(first.view(), "beta");
+  EXPECT_EQ(second.view(), "alpha");
+  Word read_in_place;
+  MemoryInput other("zeta", 64);
+  ASSERT_EQ(next_word_in_place(read_in_place, other.in), 0);
+  read_in_place.swap(second);
+  EXPECT_EQ(read_in_place.view(), "alpha");
+  EXPECT_EQ(second.view(), "zeta");
+  second.keep();
+  read_in_place.swap(second);
+  EXPECT_EQ(read_in_place.view(), "zeta");
+  EXPECT_EQ(second.view(), "alpha");
+}

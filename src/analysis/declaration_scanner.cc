@@ -1,7 +1,6 @@
 #include "analysis/declaration_scanner.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "analysis/parameter_parser.h"
@@ -21,15 +20,15 @@ bool is_skipped_statement_word(std::string_view word) {
 
 // The "extern" just read names a language, as in `extern "C"`, where the name's literal reads as
 // "0": a block or a declaration for another language's linkage follows.
-bool names_a_language(WordFilter& words) {
-  return peek_word(words) == 0 && words.pending == "0";
+bool names_a_language(WordFilter& words, Word& word) {
+  return peek_word(words, word) == 0 && words.pending.view() == "0";
 }
 
 }  // namespace
 
 void scan_declarations(InputStream& in) {
   WordFilter words(in);
-  std::string word;
+  Word word;
   ParameterTable parameters;  // parse_parameters' working storage
   Token* declaration = nullptr;
   for (;;) {
@@ -47,12 +46,13 @@ void scan_declarations(InputStream& in) {
         token_list_free(declaration);
         return;
       }
-      std::string_view text = word;  // compared by length first
+      std::string_view text = word.view();  // compared by length first
       bool is_extern = text == "extern";
-      if (is_skipped_statement_word(text) || (is_extern && names_a_language(words))) {
+      if (is_skipped_statement_word(text) || (is_extern && names_a_language(words, word))) {
         skip_statement(words, word);
         break;
       }
+      text = word.view();  // the look-ahead may have moved it
       holds_extern = holds_extern || is_extern;
       if (text == "static" && !options.opt_static) may_print = false;
       if (text == "inline" && !saw_word) continue;

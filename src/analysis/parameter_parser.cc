@@ -1,7 +1,6 @@
 #include "analysis/parameter_parser.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "analysis/old_style_match.h"
@@ -14,7 +13,7 @@ struct Collecting {
   Token* head = token_list_new();
   Token* tail = head;
 
-  void append(const std::string& word) { tail = token_list_append(tail, word.data(), word.size()); }
+  void append(const Word& word) { tail = token_list_append(tail, word.data(), word.size()); }
   // Hands the list over and starts a new one.
   Token* take() {
     Token* list = head;
@@ -83,22 +82,22 @@ Token* build_prototype_list(ParameterTable& table) {
 ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool holds_extern) {
   table.clear();
   Parse parse(table);
-  std::string word;
+  Word word;
 
   // The parenthesised list: commas split parameters only outside inner parentheses.
   int64_t depth = 0;
   bool saw_something = false;
   for (;;) {
     if (read_word(words, word) < 0) return fail(NO_DEFINITION);
-    if (word[0] == ')' && --depth < 0) break;
-    if (word[0] == ';') return fail(BAD_LIST);
+    if (word.first() == ')' && --depth < 0) break;
+    if (word.first() == ';') return fail(BAD_LIST);
     saw_something = true;
-    if (word[0] == ',' && depth == 0) {
+    if (word.first() == ',' && depth == 0) {
       table.add(parse.current.take());
       continue;
     }
     parse.current.append(word);
-    if (word[0] == '(') ++depth;
+    if (word.first() == '(') ++depth;
   }
   if (saw_something) table.add(parse.current.take());
 
@@ -106,8 +105,8 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
   // in "int (*rows)[10];" or "int (*fp)(int);": no definition. Followed by "(" otherwise, it was
   // part of the name, as in "double (sqrt)(double x)" or "M_DECL_FUNC (__cabs) (CFLOAT z)".
   if (read_word(words, word) < 0) return fail(NO_DEFINITION);
-  if (word[0] == '[') return fail(NO_DEFINITION);
-  if (word[0] == '(') {
+  if (word.first() == '[') return fail(NO_DEFINITION);
+  if (word.first() == '(') {
     Token* name_words = list_words(table);
     const Token* first = first_nonempty(name_words);
     if (first != nullptr && first->text()[0] == '*') {
@@ -117,7 +116,9 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
     return ParseResult{NAME_PART, name_words};
   }
   // A declaration written with "extern" is a definition only when its body follows the list.
-  if (holds_extern && word != "{}" && word[0] != ';' && word[0] != ',') return fail(NO_DEFINITION);
+  if (holds_extern && word.view() != "{}" && word.first() != ';' && word.first() != ',') {
+    return fail(NO_DEFINITION);
+  }
 
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
   // another kind of declaration; after one, they end declarators.
@@ -127,7 +128,7 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
   saw_something = false;
   for (bool first = true;; first = false) {
     if (!first && read_word(words, word) < 0) return fail(NO_DEFINITION);
-    if (word[0] == ',' && depth == 0) {
+    if (word.first() == ',' && depth == 0) {
       if (!saw_something) return fail(NO_DEFINITION);
       bind_declaration(table, parse.current.head, parse.type_list);
       if (!type_list_fixed) {
@@ -139,7 +140,7 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
       parse.current.restart();
       continue;
     }
-    if (word[0] == ';') {
+    if (word.first() == ';') {
       if (!saw_something) return fail(BAD_LIST);
       bind_declaration(table, parse.current.head, parse.type_list);
       type_list_fixed = false;
@@ -148,12 +149,12 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
       parse.current.restart();
       continue;
     }
-    if (std::string_view(word) == "{}") break;  // the body; an unfinished declaration is dropped
-    if (std::string_view(word) == "register") continue;
+    if (word.view() == "{}") break;  // the body; an unfinished declaration is dropped
+    if (word.view() == "register") continue;
     saw_something = true;
     parse.current.append(word);
-    if (word[0] == '(') ++depth;
-    if (word[0] == ')') --depth;
+    if (word.first() == '(') ++depth;
+    if (word.first() == ')') --depth;
   }
 
   return ParseResult{PARAMETER_LIST, build_prototype_list(table)};

@@ -102,6 +102,33 @@ const unsigned char* scan_to_stop(const unsigned char* p, const unsigned char* e
   return p;
 }
 
+// The end of the run of ASCII letters, digits and "_" that begins at `p`, no further than `end`.
+// Identifiers are short, so the run is classed 16 bytes at a time: a letter is a byte that is
+// between "a" and "z" once the bit that tells lower case from upper case is set (no other byte
+// gets there that way), and the signed compares leave out every byte of 128 and above.
+inline const unsigned char* word_run_end(const unsigned char* p, const unsigned char* end) {
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                   _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                  _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+    unsigned word = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+    if (word != 0xFFFF) return p + __builtin_ctz(~word);
+  }
+#endif
+  for (; p < end; ++p) {
+    unsigned c = *p;
+    bool letter = ((c | 0x20) - 'a') < 26;
+    if (!(letter || c - '0' < 10 || c == '_')) break;
+  }
+  return p;
+}
+
 // Returns the first byte in [p, end) whose bit `stop_mask(q, n)` sets, or `end`, for scans that
 // need no line count.
 template <typename StopMask>

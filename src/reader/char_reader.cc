@@ -40,6 +40,8 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+int read_source_char_called(InputStream& in) { return read_source_char(in); }
+
 // Text-mode reading: a carriage return directly followed by a newline reads as that newline alone.
 int read_carriage_return(InputStream& in) {
   if (in.pos == in.end && !refill_input(in)) return '\r';

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "reader/byte_scan.h"
 #include "reader/input_stream.h"
 #include "reader/reader_state.h"
 #include "reader/scan_variant.h"
@@ -98,6 +99,10 @@ struct CharClasses {
 };
 inline constexpr CharClasses char_classes;
 
+// read_source_char, called rather than inlined: for the word scanner's rarer cases, so that its
+// common path stays small.
+int read_source_char_called(InputStream& in);
+
 // read_source_char's fast path, for the word scanner: a byte that no layer changes (anything but a
 // backslash, "/", "#", a quote or a carriage return) is taken straight from the buffer, counted as
 // read_raw_char counts it and setting the line-start flag as read_source_char sets it. Any other
@@ -110,7 +115,7 @@ inline int read_next_char(InputStream& in) {
     reader_state.at_line_start = newline;
     return c;
   }
-  return read_source_char(in);
+  return read_source_char_called(in);
 }
 
 // Fast paths of the word scanner over the bytes ahead in the buffer. Letters, digits, "_" and
@@ -120,8 +125,7 @@ inline int read_next_char(InputStream& in) {
 
 // Appends the letters, digits and "_" directly ahead to `word`.
 inline void take_word_run(InputStream& in, std::string& word) {
-  const unsigned char* p = in.pos;
-  while (p < in.end && char_classes.word[*p]) ++p;
+  const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
   if (p == in.pos) return;
   word.append(reinterpret_cast<const char*>(in.pos), static_cast<size_t>(p - in.pos));
   reader_state.at_line_start = false;

@@ -1,6 +1,9 @@
 #include "reader/word_scanner.h"
 
+#include "reader/byte_scan.h"
 #include "reader/char_reader.h"
+
+#include <utility>
 
 namespace {
 
@@ -8,13 +11,38 @@ bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_word_char(int c) { return c > 0 && char_classes.word[c]; }
 
+// The texts of the words that are not read in place: every single character, each standing at
+// its own code, and the block's "{}".
+constexpr auto single_characters = [] {
+  struct Texts {
+    char at[256];
+  } texts{};
+  for (int c = 0; c < 256; ++c) texts.at[c] = static_cast<char>(c);
+  return texts;
+}();
+constexpr const char* BLOCK_TEXT = "{}";
+
 }  // namespace
 
-// The word scanner's fast path: runs of blanks and of word characters are taken straight from the
-// buffer (take_word_run, skip_blank_run), and so is the character after a word wherever no layer of
-// the reader would change it (read_next_char). next_word_plain reads the same one character at a
-// time; tests and a fuzz target compare the two.
-int next_word(std::string& word, InputStream& in) {
+void Word::swap(Word& other) {
+  bool mine = text_ == storage.data();
+  bool theirs = other.text_ == other.storage.data();
+  storage.swap(other.storage);
+  std::swap(text_, other.text_);
+  std::swap(length_, other.length_);
+  // A text in a storage moves with it, and short texts live inside the string itself.
+  if (mine) other.use_storage();
+  if (theirs) use_storage();
+}
+
+// The word scanner's fast path: runs of blanks are passed over straight from the buffer
+// (skip_blank_run), and so is the character after a word wherever no layer of the reader would
+// change it (read_next_char). A word is read in place when its first character is the byte just
+// behind the reading position (which a refill keeps in front of the new block) and the word ends
+// within the buffer at a byte that no layer changes: then the bytes that read_source_char would
+// return are the buffer's, one for one. Any other word is pieced together character by character.
+// next_word_plain reads the same one character at a time; tests and a fuzz target compare the two.
+int next_word_in_place(Word& word, InputStream& in) {
   int c = reader_state.lookahead;
   while (c > 0 && is_space(c)) {
     skip_blank_run(in);
@@ -23,27 +51,48 @@ int next_word(std::string& word, InputStream& in) {
   if (c < 0) return -1;
   // A word of the current statement is read: a conditional opened from here on remembers it.
   reader_state.statement_begun = true;
-  word.clear();
   if (c == '{') {
     if (read_block_rest(in) < 0) {
       reader_state.lookahead = EOF;
       return -1;
     }
-    word = "{}";
+    word.refer_to(BLOCK_TEXT, 2);
     reader_state.lookahead = read_next_char(in);
     return 0;
   }
-  if (is_word_char(c)) {
-    do {
-      word.push_back(static_cast<char>(c));
-      take_word_run(in, word);
-      c = read_next_char(in);
-    } while (is_word_char(c));
-    reader_state.lookahead = c;
+  if (!is_word_char(c)) {
+    word.refer_to(&single_characters.at[c], c != 0);
+    reader_state.lookahead = read_next_char(in);
     return 0;
   }
-  if (c != 0) word.push_back(static_cast<char>(c));
-  reader_state.lookahead = read_next_char(in);
+  // The character that read_source_char returned last was a word character, not a newline, so
+  // the line-start flag is already clear.
+  const unsigned char* first = in.pos - 1;
+  if (*first == c) {
+    const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
+    if (p < in.end && char_classes.plain[*p]) {
+      word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
+      in.pos = p;
+      reader_state.lookahead = read_next_char(in);
+      return 0;
+    }
+  }
+  std::string& text = word.storage;
+  text.clear();
+  do {
+    text.push_back(static_cast<char>(c));
+    take_word_run(in, text);
+    c = read_next_char(in);
+  } while (is_word_char(c));
+  word.use_storage();
+  reader_state.lookahead = c;
+  return 0;
+}
+
+int next_word(std::string& word, InputStream& in) {
+  Word read;
+  if (next_word_in_place(read, in) < 0) return -1;
+  word.assign(read.data(), read.size());
   return 0;
 }
 
@@ -77,9 +126,16 @@ int next_word_plain(std::string& word, InputStream& in) {
   return 0;
 }
 
-int skip_statement(std::string& word, InputStream& in) {
+int skip_statement(Word& word, InputStream& in) {
   for (;;) {
-    if (next_word(word, in) < 0) return -1;
-    if (word[0] == ';' || word[0] == '{') return 0;
+    if (next_word_in_place(word, in) < 0) return -1;
+    if (word.first() == ';' || word.first() == '{') return 0;
   }
+}
+
+int skip_statement(std::string& word, InputStream& in) {
+  Word read;
+  if (skip_statement(read, in) < 0) return -1;
+  word.assign(read.data(), read.size());
+  return 0;
 }

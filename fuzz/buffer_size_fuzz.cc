@@ -1,0 +1,71 @@
+// Checks that the prototypes do not depend on the input buffer's size. Words are read in place,
+// their texts left in the buffer until the next read; one used after a refill had overwritten it
+// would change the output. With a small buffer refills fall everywhere; with one that holds the
+// whole input, no text is ever overwritten. Both runs must write the same bytes.
+//
+// Input layout: byte 0 chooses the small buffer's size and which build of the bulk scans reads
+// (bit 7), byte 1 the options (bit 0 -s, 1 -n, 2 -x, 3 -e, 4 -A); the rest is the source.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis/declaration_scanner.h"
+#include "driver/options.h"
+#include "fuzz_support.h"
+#include "output/writer.h"
+#include "reader/char_reader.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+int output_file = -1;
+
+// What scanning `data` with a buffer of `capacity` bytes writes.
+std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
+  if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
+  std::vector<unsigned char> buffer(capacity);
+  int fd = memory_file(data, size);
+  InputStream in;
+  open_input_stream(in, fd, buffer.data(), capacity);
+  reset_reader_state();
+  scan_declarations(in);
+  close(fd);
+  flush_output();
+  std::string written(static_cast<size_t>(lseek(output_file, 0, SEEK_END)), '\0');
+  if (pread(output_file, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size())) {
+    abort();
+  }
+  return written;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  output_file = memfd_create("declmine-fuzz-output", 0);
+  if (output_file < 0) abort();
+  set_output_descriptor(output_file);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  size_t small = 2 + data[0] % 70;
+  use_wide_scans(data[0] & 0x80);
+  reset_options();
+  options.opt_static = data[1] & 1;
+  options.opt_line_numbers = data[1] & 2;
+  options.opt_omit_names = data[1] & 4;
+  options.opt_extern = data[1] & 8;
+  options.opt_use_macro = !(data[1] & 16);
+  data += 2;
+  size -= 2;
+  // The large buffer holds the whole input and the byte kept in front of it.
+  if (prototypes_of(data, size, small) != prototypes_of(data, size, size + 2)) abort();
+  return 0;
+}
