@@ -336,6 +336,35 @@ int read_block_rest(InputStream& in) {
   int64_t depth = 1;
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return end_block(EOF);
+    // Most stretches of a body hold no comment, literal, backslash or "#": there only the braces
+    // and the newlines count, and the last byte sets the line-start flag.
+    const unsigned char* p = in.pos;
+    int64_t lines = 0;
+    bool closed = false;
+    while (in.end - p >= 64 && mask_of(p, 64, '/', '\\', '"', '\'', '#') == 0) {
+      unsigned end_at = 64;
+      for (uint64_t braces = mask_of(p, 64, '{', '}'); braces != 0; braces &= braces - 1) {
+        unsigned brace = first_bit(braces);
+        if (p[brace] == '{') {
+          ++depth;
+        } else if (--depth == 0) {
+          end_at = brace + 1;
+          closed = true;
+          break;
+        }
+      }
+      lines += count_bits(byte_scan::newlines_of(p, 64) & bits_below(end_at));
+      p += end_at;
+      if (closed) break;
+    }
+    if (p > in.pos) {
+      reader_state.current_line += lines;
+      reader_state.at_line_start = !closed && p[-1] == '\n';
+      in.pos = p;
+    }
+    if (closed) return end_block(0);
+    if (in.pos == in.end) continue;
+
     const unsigned char* base = in.pos;
     unsigned n = byte_scan::stretch_length(base, in.end);
     uint64_t specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
@@ -348,7 +377,6 @@ int read_block_rest(InputStream& in) {
       return at > region ? base[at - 1] == '\n' : region_line_start;
     };
     unsigned stop = n;  // where the walk leaves the stretch
-    bool closed = false;
     while (events != 0) {
       unsigned at = first_bit(events);
       events &= events - 1;
