@@ -35,48 +35,21 @@ void Word::swap(Word& other) {
   if (theirs) use_storage();
 }
 
-// The word scanner's fast path: runs of blanks are passed over straight from the buffer
-// (skip_blank_run), and so is the character after a word wherever no layer of the reader would
-// change it (read_next_char). A word is read in place when its first character is the byte just
-// behind the reading position (which a refill keeps in front of the new block) and the word ends
-// within the buffer at a byte that no layer changes: then the bytes that read_source_char would
-// return are the buffer's, one for one. Any other word is pieced together character by character.
-// next_word_plain reads the same one character at a time; tests and a fuzz target compare the two.
-int next_word_in_place(Word& word, InputStream& in) {
-  int c = reader_state.lookahead;
-  while (c > 0 && is_space(c)) {
-    skip_blank_run(in);
-    c = read_next_char(in);
+namespace {
+
+// The rarer words, out of the common path: a block, and a word that is pieced together character
+// by character from `c` on.
+[[gnu::noinline]] int read_block_word(Word& word, InputStream& in) {
+  if (read_block_rest(in) < 0) {
+    reader_state.lookahead = EOF;
+    return -1;
   }
-  if (c < 0) return -1;
-  // A word of the current statement is read: a conditional opened from here on remembers it.
-  reader_state.statement_begun = true;
-  if (c == '{') {
-    if (read_block_rest(in) < 0) {
-      reader_state.lookahead = EOF;
-      return -1;
-    }
-    word.refer_to(BLOCK_TEXT, 2);
-    reader_state.lookahead = read_next_char(in);
-    return 0;
-  }
-  if (!is_word_char(c)) {
-    word.refer_to(&single_characters.at[c], c != 0);
-    reader_state.lookahead = read_next_char(in);
-    return 0;
-  }
-  // The character that read_source_char returned last was a word character, not a newline, so
-  // the line-start flag is already clear.
-  const unsigned char* first = in.pos - 1;
-  if (*first == c) {
-    const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
-    if (p < in.end && char_classes.plain[*p]) {
-      word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
-      in.pos = p;
-      reader_state.lookahead = read_next_char(in);
-      return 0;
-    }
-  }
+  word.refer_to(BLOCK_TEXT, 2);
+  reader_state.lookahead = read_next_char(in);
+  return 0;
+}
+
+[[gnu::noinline]] int piece_word_together(Word& word, InputStream& in, int c) {
   std::string& text = word.storage;
   text.clear();
   do {
@@ -87,6 +60,73 @@ int next_word_in_place(Word& word, InputStream& in) {
   word.use_storage();
   reader_state.lookahead = c;
   return 0;
+}
+
+// The blanks from the look-ahead `c` on; returns the first character after them.
+[[gnu::noinline]] int skip_blanks(InputStream& in, int c) {
+  while (c > 0 && is_space(c)) {
+    skip_blank_run(in);
+    c = read_next_char(in);
+  }
+  return c;
+}
+
+}  // namespace
+
+// The word scanner's fast path. Blanks are passed over straight from the buffer, and so is the
+// character after a word wherever no layer of the reader would change it (a byte that is
+// char_classes.plain). A word is read in place when its first character is the byte just behind
+// the reading position (which a refill keeps in front of the new block) and the word ends within
+// the buffer at a plain byte: then the bytes that read_source_char would return are the buffer's,
+// one for one. Any other word is pieced together character by character. next_word_plain reads the
+// same one character at a time; tests and a fuzz target compare the two.
+int next_word_in_place(Word& word, InputStream& in) {
+  ReaderState& state = reader_state;
+  int c = state.lookahead;
+  if (c > 0 && is_space(c)) {
+    // Most often the blanks and the word's first character all stand in the buffer as they are.
+    const unsigned char* p = in.pos;
+    int64_t lines = 0;
+    for (; p < in.end && char_classes.blank[*p]; ++p) lines += (*p == '\n');
+    if (p < in.end && char_classes.plain[*p]) {
+      state.current_line += lines;
+      state.at_line_start = false;  // the character is no blank, so no newline
+      c = *p;
+      in.pos = p + 1;
+    } else {
+      state.current_line += lines;
+      if (p > in.pos) state.at_line_start = (p[-1] == '\n');
+      in.pos = p;
+      c = skip_blanks(in, read_source_char_called(in));
+    }
+  }
+  if (c < 0) return -1;
+  // A word of the current statement is read: a conditional opened from here on remembers it.
+  state.statement_begun = true;
+  if (c == '{') return read_block_word(word, in);
+  if (!is_word_char(c)) {
+    word.refer_to(&single_characters.at[c], c != 0);
+    state.lookahead = read_next_char(in);
+    return 0;
+  }
+  // The character that read_source_char returned last was a word character, not a newline, so
+  // the line-start flag is already clear.
+  const unsigned char* first = in.pos - 1;
+  if (*first == c) {
+    const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
+    if (p < in.end && char_classes.plain[*p]) {
+      word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
+      int next = *p;
+      in.pos = p + 1;
+      if (next == '\n') {
+        ++state.current_line;
+        state.at_line_start = true;
+      }
+      state.lookahead = next;
+      return 0;
+    }
+  }
+  return piece_word_together(word, in, c);
 }
 
 int next_word(std::string& word, InputStream& in) {
