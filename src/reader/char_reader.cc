@@ -341,7 +341,10 @@ int read_block_rest(InputStream& in) {
     const unsigned char* p = in.pos;
     int64_t lines = 0;
     bool closed = false;
-    while (in.end - p >= 64 && mask_of(p, 64, '/', '\\', '"', '\'', '#') == 0) {
+    uint64_t specials = 0;  // those of the whole stretch at `p`, where the loop stops at one
+    while (in.end - p >= 64) {
+      specials = mask_of(p, 64, '/', '\\', '"', '\'', '#');
+      if (specials != 0) break;
       unsigned end_at = 64;
       for (uint64_t braces = mask_of(p, 64, '{', '}'); braces != 0; braces &= braces - 1) {
         unsigned brace = first_bit(braces);
@@ -367,7 +370,7 @@ int read_block_rest(InputStream& in) {
 
     const unsigned char* base = in.pos;
     unsigned n = byte_scan::stretch_length(base, in.end);
-    uint64_t specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
+    if (n < 64) specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
     uint64_t events = mask_of(base, n, '{', '}') | specials;
     // Plain bytes since `region`, the stretch's start or the end of the last comment or literal;
     // `region_line_start` is the line-start flag there.
