@@ -158,7 +158,9 @@ TEST(WordScanner, WordsReadInPlaceAndPiecedTogether) {
       const char* text = word.data();
       bool in_place = text >= reinterpret_cast<const char*>(input.buffer.data()) &&
                       text < reinterpret_cast<const char*>(input.buffer.data() + row.capacity);
-      words.push_back((in_place ? "=" : "") + std::string(word.view()));
+      std::string shown = in_place ? "=" : "";
+      shown.append(word.view());
+      words.push_back(shown);
     }
     EXPECT_EQ(words, row.words) << row.text;
   }
