@@ -1,3 +1,6 @@
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,13 @@ TEST(Printer, LineNumbersAndExtern) {
             "/*123456789 */ int f _P((void));\n");
   EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 9876543210LL, numbered),
             "/*9876543210 */ int f _P((void));\n");
+  // Exactly as the printf format "/*%8" PRId64 " */ " writes it, over the whole range.
+  for (int64_t line : {int64_t{0}, int64_t{-1}, int64_t{7}, int64_t{99999999}, int64_t{100000000},
+                       int64_t{-9999999}, int64_t{-10000000}, INT64_MAX, INT64_MIN}) {
+    char expected[64];
+    snprintf(expected, sizeof expected, "/*%8" PRId64 " */ int f _P((void));\n", line);
+    EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), line, numbered), expected);
+  }
 
   auto external = [](Options& o) { o.opt_extern = true; };
   EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, external),

@@ -1,7 +1,7 @@
 #include "output/printer.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "driver/options.h"
@@ -14,7 +14,6 @@ constexpr const char* HEADER_IF = "#if defined(__STDC__) || defined(__cplusplus)
 constexpr const char* HEADER_KEEP = "(s) s\n#else\n# define ";
 constexpr const char* HEADER_DROP = "(s) ()\n#endif\n\n";
 constexpr const char* TRAILER = "\n#undef ";
-constexpr const char* LINE_NUMBER_FORMAT = "/*%8" PRId64 " */ ";
 
 constexpr const char* TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum",    "float",
                                          "int",   "long",     "short",  "signed",  "struct",
@@ -31,6 +30,27 @@ bool is_omitted_name(const Token* token) {
   if (!is_identifier_like(token->text()) || is_type_keyword(token->text())) return false;
   const Token* next = token->next;
   return next == nullptr || next->text()[0] == ',' || next->text()[0] == '[';
+}
+
+// The line number in front of a prototype, as "/*%8" PRId64 " */ " would print it: right-aligned
+// in eight columns, wider when it needs more. Written by hand, since snprintf costs more than the
+// rest of the line. Returns the length; `out` must hold 26 bytes.
+size_t format_line_number(char* out, int64_t line) {
+  char digits[20];  // backwards, the sign last
+  size_t count = 0;
+  uint64_t magnitude = line < 0 ? 0 - static_cast<uint64_t>(line) : static_cast<uint64_t>(line);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (line < 0) digits[count++] = '-';
+  size_t length = 0;
+  out[length++] = '/';
+  out[length++] = '*';
+  for (size_t width = count; width < 8; ++width) out[length++] = ' ';
+  while (count > 0) out[length++] = digits[--count];
+  memcpy(out + length, " */ ", 4);
+  return length + 4;
 }
 
 }  // namespace
@@ -65,8 +85,7 @@ void print_macro_trailer(const char* macro) {
 void print_prototype(const Token* declaration, const Token* parameters, int64_t line) {
   if (options.opt_line_numbers) {
     char number[32];
-    int length = snprintf(number, sizeof number, LINE_NUMBER_FORMAT, line);
-    output_bytes(number, static_cast<size_t>(length));
+    output_bytes(number, format_line_number(number, line));
   }
 
   size_t words = 0;
