@@ -182,6 +182,11 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
       std::string(70, ' ') + "\n#ifdef A\n}\n#else\n}}}\n#endif\n",
       "\n#if A\n{}\n#else\n{\n#endif\n}}",
       "\n#if A\n{\n#else\n{\n",
+      // Braces counted a stretch at a time while fewer "}" than the depth stand in it, and taken
+      // in order once as many do, with and without special bytes between them.
+      "{{{" + std::string(61, 'x') + "}}}}" + std::string(60, 'z'),
+      "{{{" + std::string(61, 'x') + "}}} / }" + std::string(57, 'y') + "}",
+      "{{{" + std::string(61, 'x') + "}} '}' } \"{\" }" + std::string(49, 'w') + "}",
   };
   for (bool wide : scan_builds()) {
     WideScans scans(wide);

@@ -290,6 +290,27 @@ unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) 
 
 namespace {
 
+// Adds the braces of `opens` and `closes`, masks of one stretch's bytes, to `depth`. Only a "}"
+// can balance the block, and none can while there are fewer of them than the depth: then the
+// counts are added at once; otherwise the braces are taken in order. Returns one past the "}"
+// that brings the depth to 0, or 0 where none does.
+unsigned count_braces(uint64_t opens, uint64_t closes, int64_t& depth) {
+  int64_t close_count = byte_scan::count_bits(closes);
+  if (close_count < depth) {
+    depth += static_cast<int64_t>(byte_scan::count_bits(opens)) - close_count;
+    return 0;
+  }
+  for (uint64_t braces = opens | closes; braces != 0; braces &= braces - 1) {
+    unsigned brace = byte_scan::first_bit(braces);
+    if ((opens >> brace) & 1) {
+      ++depth;
+    } else if (--depth == 0) {
+      return brace + 1;
+    }
+  }
+  return 0;
+}
+
 // A block read ends, closed (0) or cut off (EOF): reading is outside any block again.
 int end_block(int result) {
   reader_state.brace_depth = 0;
@@ -313,13 +334,13 @@ int read_block_rest_plain(InputStream& in) {
 }
 
 // The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
-// so here each stretch of 64 bytes is classed at once and only its events are visited, in order:
-// braces, which are counted, and "/", "\\", quotes and "#", the only other bytes that can make
-// read_source_char return something else than the byte itself. "/" before anything but "*" and
-// "#" within a line are ordinary; a comment or a literal that ends in the stretch is passed over
-// there, events and all, and one that runs on is read through with the routines read_source_char
-// uses; the rest ("\\", "#" at a line start, a "/" at the end of the stretch) goes through
-// read_source_char itself.
+// so here each stretch of 64 bytes is classed at once and only its special bytes are visited, in
+// order: "/", "\\", quotes and "#", the only bytes besides braces that can make read_source_char
+// return something else than the byte itself; the braces between them are counted (count_braces).
+// "/" before anything but "*" and "#" within a line are ordinary; a comment or a literal that ends
+// in the stretch is passed over there, braces and all, and one that runs on is read through with
+// the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of
+// the stretch) goes through read_source_char itself.
 //
 // Every newline counts, inside comments and literals as well, so the stretch's newlines are
 // counted once, up to where the walk leaves it. The line-start flag is only needed where the walk
@@ -345,17 +366,9 @@ int read_block_rest(InputStream& in) {
     while (in.end - p >= 64) {
       specials = mask_of(p, 64, '/', '\\', '"', '\'', '#');
       if (specials != 0) break;
-      unsigned end_at = 64;
-      for (uint64_t braces = mask_of(p, 64, '{', '}'); braces != 0; braces &= braces - 1) {
-        unsigned brace = first_bit(braces);
-        if (p[brace] == '{') {
-          ++depth;
-        } else if (--depth == 0) {
-          end_at = brace + 1;
-          closed = true;
-          break;
-        }
-      }
+      unsigned end_at = count_braces(mask_of(p, 64, '{'), mask_of(p, 64, '}'), depth);
+      closed = end_at != 0;
+      if (!closed) end_at = 64;
       lines += count_bits(byte_scan::newlines_of(p, 64) & bits_below(end_at));
       p += end_at;
       if (closed) break;
@@ -371,7 +384,9 @@ int read_block_rest(InputStream& in) {
     const unsigned char* base = in.pos;
     unsigned n = byte_scan::stretch_length(base, in.end);
     if (n < 64) specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
-    uint64_t events = mask_of(base, n, '{', '}') | specials;
+    uint64_t opens = mask_of(base, n, '{');
+    uint64_t closes = mask_of(base, n, '}');
+    uint64_t events = specials;
     // Plain bytes since `region`, the stretch's start or the end of the last comment or literal;
     // `region_line_start` is the line-start flag there.
     unsigned region = 0;
@@ -380,33 +395,38 @@ int read_block_rest(InputStream& in) {
       return at > region ? base[at - 1] == '\n' : region_line_start;
     };
     unsigned stop = n;  // where the walk leaves the stretch
-    while (events != 0) {
-      unsigned at = first_bit(events);
-      events &= events - 1;
-      int c = base[at];
-      if (c == '{') {
-        ++depth;
-        continue;
-      }
-      if (c == '}') {
-        if (--depth > 0) continue;
-        stop = at + 1;
+    // The braces before each special byte (and before the end of the stretch) are counted when the
+    // walk reaches it; those inside a comment or literal passed over here are cleared with it.
+    for (;;) {
+      unsigned at = events != 0 ? first_bit(events) : n;
+      uint64_t before = bits_below(at);
+      unsigned end_at = count_braces(opens & before, closes & before, depth);
+      opens &= ~before;
+      closes &= ~before;
+      if (end_at != 0) {
+        stop = end_at;
         closed = true;
         break;
       }
+      if (events == 0) break;
+      events &= events - 1;
+      int c = base[at];
       if (c == '#' && !line_start_at(at)) continue;
       if (c == '/' && at + 1 < n && base[at + 1] != '*') continue;
       bool literal = (c == '"' || c == '\'');
-      unsigned end_at = literal                    ? literal_end(base, n, specials, at)
-                        : (c == '/' && at + 1 < n) ? comment_end(base, specials, at)
-                                                   : 0;
-      if (end_at == 0) {
+      unsigned past = literal                    ? literal_end(base, n, specials, at)
+                      : (c == '/' && at + 1 < n) ? comment_end(base, specials, at)
+                                                 : 0;
+      if (past == 0) {
         stop = at;
         break;
       }
       region_line_start = !literal && line_start_at(at);
-      region = end_at;
-      events &= ~bits_below(end_at);
+      region = past;
+      uint64_t passed = bits_below(past);
+      events &= ~passed;
+      opens &= ~passed;
+      closes &= ~passed;
     }
     reader_state.current_line += count_bits(byte_scan::newlines_of(base, n) & bits_below(stop));
     reader_state.at_line_start = !closed && line_start_at(stop);
