@@ -89,6 +89,40 @@ TEST(Printer, LineNumbersAndExtern) {
             "static int f _P((int a));\n");
 }
 
+TEST(Printer, LinesWrittenAcrossTheOutputBuffersEnd) {
+  // Texts of every length up to and past the short-copy size, written over and over so that the
+  // buffer fills at every position: the output is the same line each time.
+  std::vector<std::string> texts;
+  for (size_t length = 0; length <= 20; ++length) texts.push_back(std::string(length, 'a' + length % 26));
+  auto build = [&](bool as_parameters) {
+    Token* list = make_list({});
+    Token* tail = list;
+    for (const std::string& text : texts) {
+      tail = token_list_append(tail, text.c_str());
+      if (as_parameters) tail = token_list_append(tail, ",");
+    }
+    return list;
+  };
+  std::string line = printed(build(false), build(true));
+  reset_options();
+  int fd = memory_file("");
+  set_output_descriptor(fd);
+  const int count = 1000;  // some 450 KB
+  for (int i = 0; i < count; ++i) {
+    Token* declaration = build(false);
+    Token* parameters = build(true);
+    print_prototype(declaration, parameters, 1);
+    token_list_free(declaration);
+    token_list_free(parameters);
+  }
+  flush_output();
+  set_output_descriptor(1);
+  std::string all = memory_file_content(fd);
+  close(fd);
+  ASSERT_EQ(all.size(), line.size() * count);
+  for (int i = 0; i < count; ++i) ASSERT_EQ(all.compare(i * line.size(), line.size(), line), 0) << i;
+}
+
 TEST(Printer, MacroChoices) {
   auto plain = [](Options& o) { o.opt_use_macro = false; };
   EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, plain), "int f(int a);\n");

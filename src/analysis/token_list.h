@@ -52,6 +52,11 @@ void* take_large(size_t size);
 
 }  // namespace token_storage
 
+// Every token's storage holds at least this many bytes from its text on (a pooled token takes 32
+// bytes or more, 16 of them for the link and sizes, and a larger one has a longer text), so that
+// a short text can be copied as one fixed piece; the bytes past the terminator are unspecified.
+constexpr size_t TOKEN_TEXT_ROOM = 16;
+
 // A token holding a copy of the first `length` bytes of `text`, with no successor.
 inline Token* token_new(const char* text, size_t length) {
   using namespace token_storage;

@@ -19,9 +19,36 @@ constexpr const char* TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum", 
                                          "int",   "long",     "short",  "signed",  "struct",
                                          "union", "unsigned", "void",   "volatile"};
 
+// Letters, digits and "_", by byte.
+constexpr auto identifier_bytes = [] {
+  struct Table {
+    bool at[256];
+  } table{};
+  for (int c = 'a'; c <= 'z'; ++c) table.at[c] = table.at[c - 'a' + 'A'] = true;
+  for (int c = '0'; c <= '9'; ++c) table.at[c] = true;
+  table.at[static_cast<unsigned char>('_')] = true;
+  return table;
+}();
+
 bool is_identifier_like(const char* text) {
-  char c = text[0];
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return identifier_bytes.at[static_cast<unsigned char>(text[0])];
+}
+
+// Writes a blank where one is due, then the token's text. Most texts are short: with room in the
+// buffer, the blank is written in any case and kept only when due, and the text is copied as one
+// fixed piece of the token's storage (see TOKEN_TEXT_ROOM), so that neither depends on a branch.
+void output_token(const Token* token, bool space_due) {
+  size_t length = token->length;
+  if (length <= TOKEN_TEXT_ROOM &&
+      static_cast<size_t>(output_limit - output_cursor) >= 1 + TOKEN_TEXT_ROOM) {
+    *output_cursor = ' ';
+    output_cursor += space_due;
+    memcpy(output_cursor, token->text(), TOKEN_TEXT_ROOM);
+    output_cursor += length;
+    return;
+  }
+  if (space_due) output_char(' ');
+  output_bytes(token->text(), length);
 }
 
 // With -x a parameter's name is left out: a word that is not a type keyword and ends the list or
@@ -103,8 +130,7 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
     space_due = true;
   }
   for (const Token* t = declaration; t != nullptr; t = t->next) {
-    if (space_due) output_char(' ');
-    output_bytes(t->text(), t->length);
+    output_token(t, space_due);
     space_due = is_identifier_like(t->text());
   }
 
@@ -122,14 +148,13 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
     const char* text = t->text();
     if (options.opt_omit_names && is_omitted_name(t)) continue;
     if (text[0] == ',') {
-      output_bytes(text, t->length);
+      output_token(t, false);
       space_due = true;
     } else if (text[0] == '[') {
-      output_bytes(text, t->length);
+      output_token(t, false);
       space_due = false;
     } else {
-      if (space_due) output_char(' ');
-      output_bytes(text, t->length);
+      output_token(t, space_due);
       space_due = is_identifier_like(text);
     }
   }
