@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "fuzz_support.h"
 #include "reader/char_reader.h"
@@ -28,21 +27,16 @@ struct Read {
 template <typename ReadBlock>
 Read read_with(const uint8_t* data, size_t size, size_t capacity, uint8_t setting,
                ReadBlock read_block) {
-  std::vector<unsigned char> buffer(capacity);
-  int fd = memory_file(data, size);
-  InputStream in;
-  open_input_stream(in, fd, buffer.data(), capacity);
-  reset_reader_state();
+  FuzzInput input(data, size, capacity);
   reader_state.at_line_start = setting & 1;
   if (setting & 4) {
     ReaderState::conditionals[0] = OpenConditional{(setting & 8) ? 0 : 1, 0, false};
     reader_state.open_conditionals = 1;
   }
   Read read;
-  read.result = read_block(in);
+  read.result = read_block(input.in);
   read.state = reader_state;
-  read.offset = lseek(fd, 0, SEEK_CUR) - (in.end - in.pos);
-  close(fd);
+  read.offset = lseek(input.fd, 0, SEEK_CUR) - (input.in.end - input.in.pos);
   return read;
 }
 

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "analysis/declaration_scanner.h"
 #include "driver/options.h"
@@ -29,13 +28,8 @@ int output_file = -1;
 // What scanning `data` with a buffer of `capacity` bytes writes.
 std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
   if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
-  std::vector<unsigned char> buffer(capacity);
-  int fd = memory_file(data, size);
-  InputStream in;
-  open_input_stream(in, fd, buffer.data(), capacity);
-  reset_reader_state();
-  scan_declarations(in);
-  close(fd);
+  FuzzInput input(data, size, capacity);
+  scan_declarations(input.in);
   flush_output();
   std::string written(static_cast<size_t>(lseek(output_file, 0, SEEK_END)), '\0');
   if (pread(output_file, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size())) {

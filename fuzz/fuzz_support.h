@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "reader/input_stream.h"
+#include "reader/reader_state.h"
 
 // A descriptor reading the fuzzer's bytes from an anonymous in-memory file.
 inline int memory_file(const uint8_t* data, size_t size) {
@@ -18,3 +22,17 @@ inline int memory_file(const uint8_t* data, size_t size) {
 // The buffer size a fuzz input's first byte asks for: small sizes put buffer boundaries
 // everywhere.
 inline size_t buffer_capacity(uint8_t choice) { return choice < 128 ? 2 + choice % 70 : 20480; }
+
+// An input stream reading the fuzzer's bytes through a buffer of `capacity` bytes (at least two),
+// with the reader state reset as it is before every input.
+struct FuzzInput {
+  FuzzInput(const uint8_t* data, size_t size, size_t capacity)
+      : fd(memory_file(data, size)), buffer(capacity) {
+    open_input_stream(in, fd, buffer.data(), capacity);
+    reset_reader_state();
+  }
+  ~FuzzInput() { close(fd); }
+  int fd;
+  std::vector<unsigned char> buffer;
+  InputStream in;
+};

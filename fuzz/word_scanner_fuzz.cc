@@ -28,20 +28,15 @@ struct Step {
 template <typename ReadWord>
 std::vector<Step> read_with(const uint8_t* data, size_t size, size_t capacity, unsigned every,
                             ReadWord read_word) {
-  std::vector<unsigned char> buffer(capacity);
-  int fd = memory_file(data, size);
-  InputStream in;
-  open_input_stream(in, fd, buffer.data(), capacity);
-  reset_reader_state();
+  FuzzInput input(data, size, capacity);
   std::vector<Step> steps;
   std::string word;
   for (unsigned n = 0;; ++n) {
     if (n % every == 0) begin_statement();
-    int result = read_word(word, in);
+    int result = read_word(word, input.in);
     steps.push_back(Step{result, result == 0 ? word : std::string(), reader_state});
     if (result < 0) break;
   }
-  close(fd);
   return steps;
 }
 

@@ -286,10 +286,6 @@ unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) 
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Adds the braces of `opens` and `closes`, masks of one stretch's bytes, to `depth`. Only a "}"
 // can balance the block, and none can while there are fewer of them than the depth: then the
 // counts are added at once; otherwise the braces are taken in order. Returns one past the "}"

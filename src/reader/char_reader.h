@@ -132,11 +132,18 @@ inline void take_word_run(InputStream& in, std::string& word) {
   in.pos = p;
 }
 
+// The end of the whitespace other than carriage return from `p` on, no further than `end`, adding
+// its newlines to `lines`.
+inline const unsigned char* blank_run_end(const unsigned char* p, const unsigned char* end,
+                                          int64_t& lines) {
+  for (; p < end && char_classes.blank[*p]; ++p) lines += (*p == '\n');
+  return p;
+}
+
 // Passes over the whitespace other than carriage return directly ahead.
 inline void skip_blank_run(InputStream& in) {
-  const unsigned char* p = in.pos;
   int64_t lines = 0;
-  for (; p < in.end && char_classes.blank[*p]; ++p) lines += (*p == '\n');
+  const unsigned char* p = blank_run_end(in.pos, in.end, lines);
   if (p == in.pos) return;
   reader_state.current_line += lines;
   reader_state.at_line_start = (p[-1] == '\n');

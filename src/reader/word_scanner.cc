@@ -85,9 +85,8 @@ int next_word_in_place(Word& word, InputStream& in) {
   int c = state.lookahead;
   if (c > 0 && is_space(c)) {
     // Most often the blanks and the word's first character all stand in the buffer as they are.
-    const unsigned char* p = in.pos;
     int64_t lines = 0;
-    for (; p < in.end && char_classes.blank[*p]; ++p) lines += (*p == '\n');
+    const unsigned char* p = blank_run_end(in.pos, in.end, lines);
     if (p < in.end && char_classes.plain[*p]) {
       state.current_line += lines;
       state.at_line_start = false;  // the character is no blank, so no newline
