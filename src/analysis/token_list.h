@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "output/byte_copy.h"
+#include "reader/byte_copy.h"
 
 // A singly linked list of owned texts. Every list the analysis builds starts with an empty head
 // token, so appending never changes the first token and a list is never absent. A token and its

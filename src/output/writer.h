@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "output/byte_copy.h"
+#include "reader/byte_copy.h"
 
 // Everything the program writes to standard output goes through this buffer. A write that fails
 // (a full disk, a closed descriptor) ends the program: "standard output: MESSAGE" goes to standard
