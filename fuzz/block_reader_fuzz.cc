@@ -4,7 +4,8 @@
 // Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere), byte
 // 1 whether the block starts at a line start (bit 0), which build of the bulk scans reads it
 // (bit 1), whether a conditional is open when it starts (bit 2) and whether that one opened
-// outside the block (bit 3), so that an alternative arm inside is passed over; the rest is the text
+// outside the block (bit 3), so that an alternative arm inside is passed over, and whether its arm
+// is one that is always compiled (bit 4), which passes over any alternative; the rest is the text
 // after the block's "{".
 
 #include <unistd.h>
@@ -30,7 +31,8 @@ Read read_with(const uint8_t* data, size_t size, size_t capacity, uint8_t settin
   FuzzInput input(data, size, capacity);
   reader_state.at_line_start = setting & 1;
   if (setting & 4) {
-    ReaderState::conditionals[0] = OpenConditional{(setting & 8) ? 0 : 1, 0, false};
+    ReaderState::conditionals[0] =
+        OpenConditional{(setting & 8) ? 0 : 1, 0, false, (setting & 16) != 0};
     reader_state.open_conditionals = 1;
   }
   Read read;
@@ -50,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
 
-  Read bulk = read_with(data, size, capacity, setting,
-                        [](InputStream& in) { return read_block_rest(in); });
+  Read bulk =
+      read_with(data, size, capacity, setting, [](InputStream& in) { return read_block_rest(in); });
   Read plain = read_with(data, size, capacity, setting,
                          [](InputStream& in) { return read_block_rest_plain(in); });
   if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line ||

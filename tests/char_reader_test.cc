@@ -72,13 +72,30 @@ TEST(CharReader, Comments) {
       {"spanning three lines", "a/* 1\n2\n3 */b\n", "ab\n", 4},
       {"a lone slash stays", "a / b/\nc", "a / b/\nc", 2},
       {"slash before a newline at the end", "x/\n", "x/\n", 2},
-      {"no line comments", "// note\n", "// note\n", 2},
       {"comments do not nest", "/* a /* b */ c */", " c */", 1},
       {"the opening star does not close", "/*/ x */y", "y", 1},
       {"star runs", "a/***/b/** x **/c", "abc", 1},
       {"backslash means nothing inside", "/* \\*/x", "x", 1},
       {"end of input inside", "a/* open\n", "a", 2},
       {"carriage returns inside", "/*\r\n*\r/ */z", "z", 2},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(CharReader, LineComments) {
+  const Row rows[] = {
+      {"runs to the newline, which is read", "a// note\nb", "a\nb", 2},
+      {"at the end of input", "a//x", "a", 1},
+      {"an apostrophe opens nothing", "// don't\nx'y'", "\nx0", 2},
+      {"continued by a backslash", "// x \\\ny\nz", "\nz", 3},
+      {"continued through a carriage return line end", "// x\\\r\ny\r\nz", "\nz", 3},
+      {"ended by a carriage return line end", "a// x\r\nb", "a\nb", 2},
+      {"a lone carriage return does not end it", "// x\ry\nz", "\nz", 2},
+      {"a block comment opener inside opens nothing", "// /* x\ny */", "\ny */", 2},
+      {"text inside a block comment", "/* // */x", "x", 1},
+      {"text inside a literal", "\"//\"x", "0x", 1},
+      {"a slash alone stays", "a/ /b", "a/ /b", 1},
+      {"after a block comment", "/* c *///x\ny", "\ny", 2},
   };
   for (const Row& row : rows) check(row);
 }
@@ -119,7 +136,14 @@ TEST(CharReader, DirectiveLines) {
   const Row rows[] = {
       {"skipped whole", "#include <a.h>\nx", "\nx", 2},
       {"continuation line", "#define X \\\n  (1)\ny", "\ny", 3},
-      {"not at a line start", "  #define X\n", "  #define X\n", 2},
+      {"after blanks and tabs", " \t #define X\nx", " \t \nx", 2},
+      {"after blanks and a comment", "/* c */  #define X\nx", "  \nx", 2},
+      {"after a line comment's newline", "// c\n  #define X\nx", "\n  \nx", 3},
+      {"after other text", "a #define X\n", "a #define X\n", 2},
+      {"after a vertical tab", "\v#define X\n", "\v#define X\n", 2},
+      {"after a literal", "'a' #x\n", "0 #x\n", 2},
+      {"a line comment on the line", "#define X 1 // don't\nx", "\nx", 2},
+      {"a line comment continued on the line", "#define X // c \\\n y\nx", "\nx", 3},
       {"line directive", "#line 100\nx", "\nx", 100},
       {"line directive, blank before newline", "#line 100 \nx", "\nx", 100},
       {"line marker", "# 100 \"file.c\"\nx", "\nx", 100},
@@ -187,6 +211,26 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
       "{{{" + std::string(61, 'x') + "}}}}" + std::string(60, 'z'),
       "{{{" + std::string(61, 'x') + "}}} / }" + std::string(57, 'y') + "}",
       "{{{" + std::string(61, 'x') + "}} '}' } \"{\" }" + std::string(49, 'w') + "}",
+      // Line comments: braces and quotes inside count for nothing; a backslash continues one.
+      "// }\n}",
+      "x // don't }\\\n } still\n}",
+      "a // \\\r\n}\r\n}",
+      std::string(60, ' ') + "// }" + std::string(10, 'x') + "\n}",
+      std::string(62, ' ') + "//" + std::string(70, '}') + "\n}",
+      std::string(63, ' ') + "/" + "/ }\n}",
+      std::string(61, ' ') + "// \\" + "\n}\n}",
+      std::string(60, ' ') + "// \\\r" + "\n}\n}",
+      // Directives after blanks and tabs, also after comments; after other text "#" is text.
+      "  #define X {\n}",
+      "\t /* c */ # if A\n{\n#else\n{\n#endif\n}}",
+      "x #define X {\n}}",
+      std::string(70, ' ') + "\n \t#define X {\n}" + std::string(70, ' ') + "#y {\n}}",
+      "\v#define X {\n}}",
+      // Arms no compiler reads, and those after an arm that is always compiled.
+      "\n#if 0\n{ '\n#else\n{\n#endif\n}}",
+      "\n#if 0 /* c */\n}\n# if 1\n}\n# endif\n#elif B\n#endif\n}",
+      "\n#if 1\n{\n#else\n}}}\n#endif\n}}",
+      "\n#if 00\n{\n#endif\n}}",
   };
   for (bool wide : scan_builds()) {
     WideScans scans(wide);
@@ -224,6 +268,30 @@ TEST(CharReader, ReadErrorIsRecorded) {
   EXPECT_LT(read_source_char(in), 0);
   EXPECT_EQ(in.error, EISDIR);
   close(fd);
+}
+
+TEST(CharReader, FixedConditions) {
+  // "#if 0": its arm is passed over up to the next arm, which is read; "#if 1": its arm is read and
+  // the later ones are passed over. Only the characters "0" and "1" count, comments and blanks
+  // around them aside.
+  const Row rows[] = {
+      {"if 0 then else", "#if 0\na\n#else\nb\n#endif\nc", "\nb\n\nc", 6},
+      {"if 0 then endif", "#if 0\na 'q\n#endif\nc", "\nc", 4},
+      {"if 0 then elif", "#if 0\na\n#elif X\nb\n#else\nd\n#endif\n", "\nb\n\nd\n\n", 8},
+      {"if 0 with comments around", "#if /* a */ 0 // b\na\n#endif\nc", "\nc", 4},
+      {"if 0 through a backslash pair", "#if \\\n0\na\n#endif\nc", "\nc", 5},
+      {"if 0 with nested conditionals", "#if 0\n#if 1\n#else\na\n#endif\n#else\nb\n#endif\n", "\nb\n\n", 9},
+      {"indented directives in the arm", "#if 0\n  #else\nb\n\t#endif\n", "\nb\n\t\n", 5},
+      {"if 1 then else", "#if 1\na\n#else\nb\n#endif\nc", "\na\n\nc", 6},
+      {"if 1 then elif", "#if 1\na\n#elif 0\nb\n#else\nd\n#endif\nc", "\na\n\nc", 8},
+      {"other conditions read both arms", "#if 00\na\n#else\nb\n#endif\n", "\na\n\nb\n\n", 6},
+      {"a parenthesised 0 is no fixed condition", "#if (0)\na\n#endif\n", "\na\n\n", 4},
+      {"0L is no fixed condition", "#if 0L\na\n#endif\n", "\na\n\n", 4},
+      {"elif 0 is not looked at", "#if X\na\n#elif 0\nb\n#endif\n", "\na\n\nb\n\n", 6},
+      {"ifdef 0 is no fixed condition", "#ifdef 0\na\n#endif\n", "\na\n\n", 4},
+      {"cut off in the arm", "#if 0\na\n", "", 3},
+  };
+  for (const Row& row : rows) check(row);
 }
 
 TEST(CharReader, ArmsAfterAnOpenStatementArePassedOver) {

@@ -85,14 +85,22 @@ if ! make -s -C "$examples" DECLMINE="$declmine" CC=gcc example > /dev/null ||
   fail "the example program"
 fi
 
-# The fixtures: each names its header HEADER and includes it ahead of its definitions.
-compilers=("gcc -std=c89" "gcc -std=c17")
+# The fixtures: each names its header HEADER and includes it ahead of its definitions. A fixture
+# whose first line says "Needs C99" is not compiled as C89.
+all_compilers=("gcc -std=c89" "gcc -std=c17")
 if command -v clang > /dev/null; then
-  compilers+=("clang -std=c17")
+  all_compilers+=("clang -std=c17")
 else
   echo "clang not found: fixtures compiled with gcc only" >&2
 fi
 for fixture in "$fixtures"/*.c; do
+  compilers=("${all_compilers[@]}")
+  if head -n 1 "$fixture" | grep -q 'Needs C99'; then
+    compilers=()
+    for compiler in "${all_compilers[@]}"; do
+      [ "$compiler" = "gcc -std=c89" ] || compilers+=("$compiler")
+    done
+  fi
   for options in "" "-A"; do
     # shellcheck disable=SC2086 # the options are words
     "$declmine" $options "$fixture" > "$work/fixture.h"

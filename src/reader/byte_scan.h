@@ -129,6 +129,22 @@ inline const unsigned char* word_run_end(const unsigned char* p, const unsigned 
   return p;
 }
 
+// The start of the run of blanks and tabs that ends at `end`, no further back than `begin`.
+// Indentations are short, so it is looked for 16 bytes at a time.
+inline const unsigned char* blank_run_start(const unsigned char* begin, const unsigned char* end) {
+#if defined(__SSE2__)
+  for (; end - begin >= 16; end -= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
+    if (other != 0) return end - 16 + (32 - __builtin_clz(other));
+  }
+#endif
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  return end;
+}
+
 // Returns the first byte in [p, end) whose bit `stop_mask(q, n)` sets, or `end`, for scans that
 // need no line count.
 template <typename StopMask>

@@ -15,6 +15,7 @@ using byte_scan::scan_to_stop;
 
 // The entry points of the wide build (see scan_variant.h), for the baseline build to call.
 bool skip_comment_wide(InputStream& in);
+bool skip_line_comment_wide(InputStream& in);
 int skip_directive_line_wide(InputStream& in);
 int read_block_rest_wide(InputStream& in);
 
@@ -77,15 +78,37 @@ bool skip_comment(InputStream& in) {
   }
 }
 
+// The rest of a line comment: only the newline that ends it and backslashes, which take the
+// character after them along, need a look.
+bool skip_line_comment(InputStream& in) {
+#if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
+  if (wide_scans) return skip_line_comment_wide(in);
+#endif
+  for (;;) {
+    if (in.pos == in.end && !refill_input(in)) return false;
+    in.pos = byte_scan::find_stop(in.pos, in.end,
+                                  [](auto q, size_t n) { return mask_of(q, n, '\n', '\\'); });
+    if (in.pos == in.end) continue;
+    if (*in.pos == '\n') return true;
+    ++in.pos;
+    read_raw_char(in);  // a backslash takes the next character with it, a newline too
+  }
+}
+
 namespace {
 
 // What a directive's name makes of it.
 enum DirectiveKind {
   OTHER_DIRECTIVE,
-  OPENS_CONDITIONAL,  // "if", "ifdef", "ifndef"
-  ALTERNATIVE_ARM,    // "elif", "elifdef", "elifndef", "else"
-  ENDS_CONDITIONAL,   // "endif"
+  DIRECTIVE_IF,
+  DIRECTIVE_IFDEF,   // "ifdef" and "ifndef"
+  ALTERNATIVE_ARM,   // "elif", "elifdef", "elifndef", "else"
+  ENDS_CONDITIONAL,  // "endif"
 };
+
+bool opens_conditional(DirectiveKind kind) {
+  return kind == DIRECTIVE_IF || kind == DIRECTIVE_IFDEF;
+}
 
 bool is_name_char(int c) { return c >= 0 && char_classes.word[c]; }
 
@@ -108,13 +131,13 @@ int read_directive_name(InputStream& in, int c, DirectiveKind& kind) {
   auto is = [&](const char* text) { return memcmp(name, text, length) == 0; };
   kind = OTHER_DIRECTIVE;
   switch (length) {
-    case 2: if (is("if")) kind = OPENS_CONDITIONAL; break;
+    case 2: if (is("if")) kind = DIRECTIVE_IF; break;
     case 4: if (is("elif") || is("else")) kind = ALTERNATIVE_ARM; break;
     case 5:
-      if (is("ifdef")) kind = OPENS_CONDITIONAL;
+      if (is("ifdef")) kind = DIRECTIVE_IFDEF;
       if (is("endif")) kind = ENDS_CONDITIONAL;
       break;
-    case 6: if (is("ifndef")) kind = OPENS_CONDITIONAL; break;
+    case 6: if (is("ifndef")) kind = DIRECTIVE_IFDEF; break;
     case 7: if (is("elifdef")) kind = ALTERNATIVE_ARM; break;
     case 8: if (is("elifndef")) kind = ALTERNATIVE_ARM; break;
   }
@@ -131,11 +154,13 @@ bool may_name_conditional(const InputStream& in, int c) {
   return c == 'i' ? next == 'f' : (next == 'l' || next == 'n');
 }
 
+bool is_blank_or_tab(int c) { return c == ' ' || c == '\t'; }
+
 // Reads the blanks after a directive's "#" and, where it may name a conditional, the name, setting
 // `kind` from it. Returns the character after what was read.
 inline int read_directive_start(InputStream& in, DirectiveKind& kind) {
   int c = read_filtered_char(in);
-  while (c == ' ' || c == '\t') c = read_filtered_char(in);
+  while (is_blank_or_tab(c)) c = read_filtered_char(in);
   kind = OTHER_DIRECTIVE;
   if (may_name_conditional(in, c)) c = read_directive_name(in, c, kind);
   return c;
@@ -153,36 +178,69 @@ int skip_rest_of_line(InputStream& in, int c) {
   return c;
 }
 
-// Passes over the arms of a conditional from the line after an alternative directive up to the
-// end of the line of the "#endif" that closes it, as if they were not there. Comments and backslash
-// pairs count as everywhere (an "#endif" inside a comment ends nothing) and newlines are counted,
-// but quotes open no literal, and directive lines do nothing except that nested conditionals are
-// counted so that the right "#endif" closes. Returns the newline that ends the "#endif" line, or
-// EOF.
-int pass_over_arms(InputStream& in) {
-  // One line a turn, from its first character: a "#" there begins a directive line.
+// The condition of an "#if" from `c`, the character after the name, when it is exactly "0" or
+// "1" (blanks, tabs and comments around it aside): 0 or 1, else -1. Returns the character after
+// what was read.
+int read_fixed_condition(InputStream& in, int c, int& value) {
+  value = -1;
+  while (is_blank_or_tab(c)) c = read_filtered_char(in);
+  if (c != '0' && c != '1') return c;
+  int digit = c - '0';
+  c = read_filtered_char(in);
+  while (is_blank_or_tab(c)) c = read_filtered_char(in);
+  if (c == '\n' || c < 0) value = digit;
+  return c;
+}
+
+// Passes over the lines of conditional arms as if they were not there, up to the directive that
+// ends them at their own level: the "#endif", or with `alternative_ends` also an alternative arm's
+// directive. Comments and backslash pairs count as everywhere (an "#endif" inside a comment ends
+// nothing) and newlines are counted, but quotes open no literal, and directive lines do nothing
+// except that nested conditionals are counted so that the right directive ends them. Returns the
+// character after the ending directive's name, with `kind` set from it, or EOF.
+int pass_over_arms(InputStream& in, bool alternative_ends, DirectiveKind& kind) {
+  // One line a turn, from its first character: a "#" after nothing but blanks and tabs begins a
+  // directive line.
   for (int64_t nesting = 0;;) {
     int c = read_filtered_char(in);
-    DirectiveKind kind = OTHER_DIRECTIVE;
+    while (is_blank_or_tab(c)) c = read_filtered_char(in);
+    kind = OTHER_DIRECTIVE;
     if (c == '#') c = read_directive_start(in, kind);
+    if (nesting == 0 &&
+        (kind == ENDS_CONDITIONAL || (alternative_ends && kind == ALTERNATIVE_ARM))) {
+      return c;
+    }
+    if (kind == ENDS_CONDITIONAL) --nesting;
+    if (opens_conditional(kind)) ++nesting;
     c = skip_rest_of_line(in, c);
-    if (kind == ENDS_CONDITIONAL && nesting-- == 0) return c;
-    if (kind == OPENS_CONDITIONAL) ++nesting;
     if (c < 0) return EOF;
   }
 }
 
-// The conditional directive whose line ended with `c` (a newline or EOF). An alternative arm whose
-// first arm left a brace block open or closed one, or began a statement that it did not end, is
-// not read: the first arm is the truth, and the remaining arms are passed over.
-int apply_conditional(InputStream& in, DirectiveKind kind, int c) {
+// A conditional directive whose name has been read, up to `c`, the character after it; returns
+// the newline that ends its line (or, where arms are passed over, the line of the directive that
+// ends them), or EOF.
+//
+// An "#if 0" arm is text no compiler reads: it is passed over up to the next arm, which is read.
+// After an "#if 1" arm, or an arm that left a brace block open or closed one, or began a
+// statement that it did not end, the later arms are not read: that arm is the truth, and the
+// remaining arms are passed over.
+int read_conditional(InputStream& in, DirectiveKind kind, int c) {
   ReaderState& state = reader_state;
-  if (kind == OPENS_CONDITIONAL) {
+  int fixed = -1;
+  if (kind == DIRECTIVE_IF) c = read_fixed_condition(in, c, fixed);
+  c = skip_rest_of_line(in, c);
+  if (opens_conditional(kind)) {
     if (state.open_conditionals < REMEMBERED_CONDITIONALS) {
       ReaderState::conditionals[state.open_conditionals] =
-          OpenConditional{state.brace_depth, state.statement, state.statement_begun};
+          OpenConditional{state.brace_depth, state.statement, state.statement_begun, fixed == 1};
     }
     ++state.open_conditionals;
+    if (fixed != 0) return c;
+    if (c < 0) return EOF;
+    DirectiveKind ended_by;
+    c = skip_rest_of_line(in, pass_over_arms(in, true, ended_by));
+    if (ended_by == ENDS_CONDITIONAL) --state.open_conditionals;
     return c;
   }
   if (state.open_conditionals == 0) return c;  // a stray "#else" or "#endif" changes nothing
@@ -194,10 +252,11 @@ int apply_conditional(InputStream& in, DirectiveKind kind, int c) {
   const OpenConditional& opened = ReaderState::conditionals[state.open_conditionals - 1];
   bool new_statement_open =
       state.statement_begun && (state.statement != opened.statement || !opened.statement_begun);
-  if (state.brace_depth == opened.brace_depth && !new_statement_open) return c;
+  if (!opened.arm_taken && state.brace_depth == opened.brace_depth && !new_statement_open) return c;
   if (c < 0) return EOF;
   --state.open_conditionals;  // its "#endif" is passed over with the arms
-  return pass_over_arms(in);
+  DirectiveKind ended_by;
+  return skip_rest_of_line(in, pass_over_arms(in, false, ended_by));
 }
 
 }  // namespace
@@ -206,9 +265,9 @@ int skip_directive_line(InputStream& in) {
 #if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
   if (wide_scans) return skip_directive_line_wide(in);
 #endif
-  // A conditional's name leaves behind it a character that is neither "l" nor a digit.
   DirectiveKind kind;
   int c = read_directive_start(in, kind);
+  if (kind != OTHER_DIRECTIVE) return read_conditional(in, kind, c);
   bool may_number = true;
   if (c == 'l') {
     c = read_filtered_char(in);
@@ -227,9 +286,7 @@ int skip_directive_line(InputStream& in) {
     // it has already been counted.
     reader_state.current_line = (c == '\n') ? number : number - 1;
   }
-  c = skip_rest_of_line(in, c);
-  if (kind != OTHER_DIRECTIVE) c = apply_conditional(in, kind, c);
-  return c;
+  return skip_rest_of_line(in, c);
 }
 
 // Inside a literal "/" opens no comment, so only the closing quote and backslashes matter.
@@ -271,6 +328,27 @@ unsigned literal_end(const unsigned char* base, unsigned n, uint64_t specials, u
     } else {
       rest &= rest - 1;
     }
+  }
+  return 0;
+}
+
+// Where the line comment whose "//" stands at `at` ends, found among the newlines and the special
+// bytes (which hold backslashes): at the newline, which is left to be read, or 0 if that does not
+// stand in the `n`-byte stretch. A backslash takes the byte after it along, or the two of a
+// carriage return and a newline, as read_raw_char reads them.
+[[gnu::noinline]] unsigned line_comment_end(const unsigned char* base, unsigned n,
+                                            uint64_t specials, uint64_t newlines, unsigned at) {
+  using byte_scan::bits_below;
+  for (uint64_t rest = (specials | newlines) & ~bits_below(at + 2); rest != 0;) {
+    unsigned s = byte_scan::first_bit(rest);
+    if (base[s] == '\n') return s;
+    if (base[s] != '\\') {
+      rest &= rest - 1;
+      continue;
+    }
+    if (s + 2 >= n) return 0;  // what the backslash takes may run past the stretch
+    unsigned taken = (base[s + 1] == '\r' && base[s + 2] == '\n') ? 3 : 2;
+    rest &= ~bits_below(s + taken);
   }
   return 0;
 }
@@ -333,15 +411,17 @@ int read_block_rest_plain(InputStream& in) {
 // so here each stretch of 64 bytes is classed at once and only its special bytes are visited, in
 // order: "/", "\\", quotes and "#", the only bytes besides braces that can make read_source_char
 // return something else than the byte itself; the braces between them are counted (count_braces).
-// "/" before anything but "*" and "#" within a line are ordinary; a comment or a literal that ends
-// in the stretch is passed over there, braces and all, and one that runs on is read through with
-// the routines read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of
-// the stretch) goes through read_source_char itself.
+// "/" before anything but "*" or "/", and "#" after other text on its line, are ordinary; a comment
+// or a literal that ends in the stretch is passed over there, braces and all (a line comment up to
+// the newline that ends it), and one that runs on is read through with the routines
+// read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of the stretch)
+// goes through read_source_char itself.
 //
 // Every newline counts, inside comments and literals as well, so the stretch's newlines are
 // counted once, up to where the walk leaves it. The line-start flag is only needed where the walk
-// leaves the stretch and at a "#": it is set by the byte before, unless a comment or literal ends
-// right there; then it is the flag before the comment, or clear after a literal (which reads "0").
+// leaves the stretch and at a "#": it is set by the last byte before that is no blank or tab, a
+// newline, unless a comment or literal ends in between; then it is the flag before the comment,
+// or clear after a literal (which reads "0").
 int read_block_rest(InputStream& in) {
 #if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
   if (wide_scans) return read_block_rest_wide(in);
@@ -371,7 +451,8 @@ int read_block_rest(InputStream& in) {
     }
     if (p > in.pos) {
       reader_state.current_line += lines;
-      reader_state.at_line_start = !closed && p[-1] == '\n';
+      reader_state.at_line_start =
+          !closed && line_start_after_bytes(in.pos, p, reader_state.at_line_start);
       in.pos = p;
     }
     if (closed) return end_block(0);
@@ -382,13 +463,14 @@ int read_block_rest(InputStream& in) {
     if (n < 64) specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
     uint64_t opens = mask_of(base, n, '{');
     uint64_t closes = mask_of(base, n, '}');
+    uint64_t newlines = byte_scan::newlines_of(base, n);
     uint64_t events = specials;
     // Plain bytes since `region`, the stretch's start or the end of the last comment or literal;
     // `region_line_start` is the line-start flag there.
     unsigned region = 0;
     bool region_line_start = reader_state.at_line_start;
     auto line_start_at = [&](unsigned at) {
-      return at > region ? base[at - 1] == '\n' : region_line_start;
+      return line_start_after_bytes(base + region, base + at, region_line_start);
     };
     unsigned stop = n;  // where the walk leaves the stretch
     // The braces before each special byte (and before the end of the stretch) are counted when the
@@ -408,11 +490,15 @@ int read_block_rest(InputStream& in) {
       events &= events - 1;
       int c = base[at];
       if (c == '#' && !line_start_at(at)) continue;
-      if (c == '/' && at + 1 < n && base[at + 1] != '*') continue;
+      if (c == '/' && at + 1 < n && base[at + 1] != '*' && base[at + 1] != '/') continue;
       bool literal = (c == '"' || c == '\'');
-      unsigned past = literal                    ? literal_end(base, n, specials, at)
-                      : (c == '/' && at + 1 < n) ? comment_end(base, specials, at)
-                                                 : 0;
+      unsigned past = 0;
+      if (literal) {
+        past = literal_end(base, n, specials, at);
+      } else if (c == '/' && at + 1 < n) {
+        past = base[at + 1] == '*' ? comment_end(base, specials, at)
+                                   : line_comment_end(base, n, specials, newlines, at);
+      }
       if (past == 0) {
         stop = at;
         break;
@@ -424,16 +510,18 @@ int read_block_rest(InputStream& in) {
       opens &= ~passed;
       closes &= ~passed;
     }
-    reader_state.current_line += count_bits(byte_scan::newlines_of(base, n) & bits_below(stop));
+    reader_state.current_line += count_bits(newlines & bits_below(stop));
     reader_state.at_line_start = !closed && line_start_at(stop);
     in.pos = base + stop;
     if (closed) return end_block(0);
     if (in.pos == in.end) continue;
 
     int c = *in.pos;
-    if (c == '/' && in.pos + 1 < in.end && in.pos[1] == '*') {
+    if (c == '/' && in.pos + 1 < in.end && (in.pos[1] == '*' || in.pos[1] == '/')) {
+      // A comment yields no character: the line-start flag stays.
+      bool line_comment = in.pos[1] == '/';
       in.pos += 2;
-      if (!skip_comment(in)) return end_block(EOF);  // yields no character: the line-start flag stays
+      if (!(line_comment ? skip_line_comment(in) : skip_comment(in))) return end_block(EOF);
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -457,6 +545,7 @@ int read_block_rest(InputStream& in) {
 
 #if defined(DECLMINE_WIDE_BUILD)
 bool skip_comment_wide(InputStream& in) { return skip_comment(in); }
+bool skip_line_comment_wide(InputStream& in) { return skip_line_comment(in); }
 int skip_directive_line_wide(InputStream& in) { return skip_directive_line(in); }
 int read_block_rest_wide(InputStream& in) { return read_block_rest(in); }
 #endif

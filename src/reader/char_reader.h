@@ -12,7 +12,8 @@ inline namespace DECLMINE_SCAN_VARIANT {
 
 // The character reader, in three layers, each calling the one below:
 //   read_raw_char       bytes, counting newlines; a carriage return before a newline is dropped
-//   read_filtered_char  comments and backslash pairs removed
+//   read_filtered_char  comments ("/* */", and "//" up to the end of its line) and backslash
+//                       pairs removed
 //   read_source_char    directive lines removed, each literal replaced by "0"
 // End of input is EOF (negative); once it has come, every later read gives it again.
 
@@ -40,6 +41,11 @@ inline void unread_raw_char(InputStream& in, int c) {
 // Reads past the rest of a comment whose "/*" has been read. False if input ends inside it.
 bool skip_comment(InputStream& in);
 
+// Reads past the rest of a line comment whose "//" has been read, up to the newline that ends it,
+// which is left to be read. A backslash takes the character after it along, so a backslash before
+// the newline continues the comment on the next line. False if input ends inside it.
+bool skip_line_comment(InputStream& in);
+
 inline int read_filtered_char(InputStream& in) {
   for (;;) {
     int c = read_raw_char(in);
@@ -49,11 +55,14 @@ inline int read_filtered_char(InputStream& in) {
     }
     if (c != '/' || reader_state.open_quote != 0) return c;
     int next = read_raw_char(in);
-    if (next != '*') {
+    if (next == '*') {
+      if (!skip_comment(in)) return EOF;
+    } else if (next == '/') {
+      if (!skip_line_comment(in)) return EOF;
+    } else {
       unread_raw_char(in, next);
       return '/';
     }
-    if (!skip_comment(in)) return EOF;
     // A comment yields no character: read on after it.
   }
 }
@@ -65,13 +74,31 @@ int skip_directive_line(InputStream& in);
 // Reads the rest of a literal opened by `quote`. Returns '0' for the whole literal, or EOF.
 int read_literal(InputStream& in, int quote);
 
+// Whether a "#" read after `c` would begin a directive line, given whether one read before it
+// would: from a newline on, through blanks and tabs.
+inline bool line_start_after(bool before, int c) {
+  return c == '\n' || (before && (c == ' ' || c == '\t'));
+}
+
+// The line-start flag after the bytes from `begin` to `end`, each of which read_source_char
+// returns as it stands, when it was `before` ahead of them: set by the last one that is no blank
+// or tab where that is a newline. Most often the last byte decides; a run of blanks and tabs that
+// ends there, such as an indentation, is passed over backwards.
+inline bool line_start_after_bytes(const unsigned char* begin, const unsigned char* end,
+                                   bool before) {
+  if (end == begin) return before;
+  if (end[-1] != ' ' && end[-1] != '\t') return end[-1] == '\n';
+  end = byte_scan::blank_run_start(begin, end - 1);
+  return end > begin ? end[-1] == '\n' : before;
+}
+
 inline int read_source_char(InputStream& in) {
   int c = read_filtered_char(in);
   if (c == '#' && reader_state.at_line_start) {
     c = skip_directive_line(in);
     if (c < 0) return c;
   }
-  reader_state.at_line_start = (c == '\n');
+  reader_state.at_line_start = line_start_after(reader_state.at_line_start, c);
   if (c == '\'' || c == '"') return read_literal(in, c);
   return c;
 }
@@ -106,7 +133,9 @@ int read_source_char_called(InputStream& in);
 // read_source_char's fast path, for the word scanner: a byte that no layer changes (anything but a
 // backslash, "/", "#", a quote or a carriage return) is taken straight from the buffer, counted as
 // read_raw_char counts it and setting the line-start flag as read_source_char sets it. Any other
-// byte, and the end of the buffer, go through read_source_char.
+// byte, and the end of the buffer, go through read_source_char. Called only where the character
+// read last was no blank or tab (the last of a word or a block, or one that a run of blanks ended
+// before), so that a newline alone sets the flag.
 inline int read_next_char(InputStream& in) {
   if (in.pos < in.end && char_classes.plain[*in.pos]) {
     int c = *in.pos++;
@@ -146,7 +175,7 @@ inline void skip_blank_run(InputStream& in) {
   const unsigned char* p = blank_run_end(in.pos, in.end, lines);
   if (p == in.pos) return;
   reader_state.current_line += lines;
-  reader_state.at_line_start = (p[-1] == '\n');
+  reader_state.at_line_start = line_start_after_bytes(in.pos, p, reader_state.at_line_start);
   in.pos = p;
 }
 

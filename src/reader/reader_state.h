@@ -9,6 +9,8 @@ struct OpenConditional {
   int64_t brace_depth;   // depth of the brace block being read, 0 outside any block
   uint64_t statement;    // the declaration scanner's statement at the opening
   bool statement_begun;  // whether a word of that statement had been read
+  bool arm_taken;        // an arm that is always compiled ("#if 1") has been read: the later
+                         // arms are passed over
 };
 
 // Conditionals nested deeper than this are only counted, so that "#endif" still pairs up, and
@@ -19,7 +21,8 @@ constexpr int64_t REMEMBERED_CONDITIONALS = 1024;
 // values it is reset to before each input cannot drift apart.
 struct ReaderState {
   int64_t current_line = 1;   // number of the line being read
-  bool at_line_start = true;  // the last character read_source_char returned was a newline
+  bool at_line_start = true;  // since the start or the last newline read_source_char returned only
+                              // blanks and tabs: a "#" read now begins a directive line
   int open_quote = 0;         // quote character of the literal being read, 0 for none
   int lookahead = ' ';        // the character after the last word next_word returned
   int64_t brace_depth = 0;    // depth of the brace block being read as one word, 0 outside any

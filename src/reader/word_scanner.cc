@@ -1,9 +1,9 @@
 #include "reader/word_scanner.h"
 
+#include <utility>
+
 #include "reader/byte_scan.h"
 #include "reader/char_reader.h"
-
-#include <utility>
 
 namespace {
 
@@ -94,7 +94,7 @@ int next_word_in_place(Word& word, InputStream& in) {
       in.pos = p + 1;
     } else {
       state.current_line += lines;
-      if (p > in.pos) state.at_line_start = (p[-1] == '\n');
+      state.at_line_start = line_start_after_bytes(in.pos, p, state.at_line_start);
       in.pos = p;
       c = skip_blanks(in, read_source_char_called(in));
     }

@@ -87,6 +87,38 @@ const Case CASES[] = {
      repeated("#if X\n", 1000) + NESTED_DEFINITION + repeated("#endif\n", 1000) + "int g(int b) { }\n", {},
      F_AND_G},
 
+    // Indented conditionals are followed like any other.
+    {"IndentedConditional", {"-z"},
+     "int f(int a)\n{\n  #if A\n    if (a) {\n\t#else\n    if (!a) {\n  #endif\n  }\n}\nint g(int b) { }\n", {}, F_AND_G},
+
+    // "#if 0": its arm is passed over and the next arm is read; "#if 1": its arm is read and the
+    // later ones are passed over. Only the characters "0" and "1" are such conditions.
+    {"IfZero", {"-z"}, "#if 0\nint f(int a) { }\n#else\nint g(int b) { }\n#endif\n", {}, "int g _P((int b));\n"},
+    {"IfZeroWithComments", {"-z", "-n"},
+     "#if 0 /* never */\nint f(int a) { }\n#endif\n#if /* x */ 0 // y\nint h(void) { }\n#endif\nint g(int b) { }\n",
+     {}, "/*       7 */ int g _P((int b));\n"},
+    {"OtherZerosReadAsText", {"-z"},
+     "#if 00\nint f(int a) { }\n#endif\n#if (0)\nint g(int b) { }\n#endif\n#if 0L\nint h(void) { }\n#endif\n", {},
+     "int f _P((int a));\nint g _P((int b));\nint h _P((void));\n"},
+    {"IfZeroArmUnbalanced", {"-z", "-n"},
+     "#if 0\nint f(int a) {\n  char c = 'x;\n#endif\nint g(int b) { }\n", {}, "/*       5 */ int g _P((int b));\n"},
+    {"IfZeroInBody", {"-z", "-n"},
+     "int f(int a)\n{\n#if 0\n  if (a) {\n#endif\n  return a;\n}\nint g(int b) { }\n", {},
+     "/*       1 */ int f _P((int a));\n/*       8 */ int g _P((int b));\n"},
+    {"IfZeroThenElifArmIsCurrent", {"-z"},
+     "int f(int a)\n{\n#if 0\n  }\n#elif B\n  if (a) {\n#else\n  if (b) {\n#endif\n  }\n}\nint g(int b) { }\n", {},
+     F_AND_G},
+    {"IfZeroNestedConditionals", {"-z", "-n"},
+     "#if 0\n# if A\n#else\nint f(int a) { }\n# endif\n#elifdef B\nint g(int b) { }\n#endif\nint h(void) { }\n", {},
+     "/*       7 */ int g _P((int b));\n/*       9 */ int h _P((void));\n"},
+    {"IfZeroCutOff", {"-z"}, "int g(int b) { }\n#if 0\nint f(int a) { }\n", {}, "int g _P((int b));\n"},
+    {"IfOne", {"-z"}, "#if 1\nint f(int a) { }\n#else\n{\n#endif\nint h(void) { }\n", {},
+     "int f _P((int a));\nint h _P((void));\n"},
+    {"IfOneElifArmsPassedOver", {"-z", "-n"},
+     "#if 1 // always\nint f(int a) { }\n#elif X\nint g(int b) {\n#else\n'\n#endif\nint h(void) { }\n", {},
+     "/*       2 */ int f _P((int a));\n/*       8 */ int h _P((void));\n"},
+    {"ElifZeroNotLookedAt", {"-z"}, "#ifdef A\nint f(int a) { }\n#elif 0\nint g(int b) { }\n#endif\n", {}, F_AND_G},
+
     // Declarators in parentheses: passed over up to their ";", and the next definition is found.
     {"DeclaratorsInParentheses", {"-z", "-s", "-n"},
      "int (*fp)(int); int after(int a) { }\nstatic void (*handler)(int);\nint (*table[4])(int);\n"

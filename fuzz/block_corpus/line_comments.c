@@ -1,0 +1,10 @@
+ // }
+  x = '}'; // don't {
+  #if 0
+  {
+  #else
+  #endif
+  // \
+  }
+ #define A {
+}
