@@ -43,6 +43,11 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int read_source_char_called(InputStream& in) { return read_source_char(in); }
 
+bool line_start_after_blank_run(const unsigned char* begin, const unsigned char* end, bool before) {
+  end = byte_scan::blank_run_start(begin, end);
+  return end > begin ? end[-1] == '\n' : before;
+}
+
 // Text-mode reading: a carriage return directly followed by a newline reads as that newline alone.
 int read_carriage_return(InputStream& in) {
   if (in.pos == in.end && !refill_input(in)) return '\r';

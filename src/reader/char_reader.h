@@ -80,6 +80,9 @@ inline bool line_start_after(bool before, int c) {
   return c == '\n' || (before && (c == ' ' || c == '\t'));
 }
 
+// line_start_after_bytes where a run of blanks and tabs ends at `end`.
+bool line_start_after_blank_run(const unsigned char* begin, const unsigned char* end, bool before);
+
 // The line-start flag after the bytes from `begin` to `end`, each of which read_source_char
 // returns as it stands, when it was `before` ahead of them: set by the last one that is no blank
 // or tab where that is a newline. Most often the last byte decides; a run of blanks and tabs that
@@ -88,8 +91,7 @@ inline bool line_start_after_bytes(const unsigned char* begin, const unsigned ch
                                    bool before) {
   if (end == begin) return before;
   if (end[-1] != ' ' && end[-1] != '\t') return end[-1] == '\n';
-  end = byte_scan::blank_run_start(begin, end - 1);
-  return end > begin ? end[-1] == '\n' : before;
+  return line_start_after_blank_run(begin, end - 1, before);
 }
 
 inline int read_source_char(InputStream& in) {
