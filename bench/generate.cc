@@ -11,6 +11,8 @@
 //   generate identifier N        an identifier of N characters
 //   generate literal N           a string literal of N characters
 //   generate comment N           a comment of N characters
+//   generate glued N             N macro calls without ";", each glued onto the definition after it
+//   generate calls N             N macro calls without ";" in a row, then a definition
 // clang-format on
 
 #include <cstdint>
@@ -230,7 +232,7 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr,
             "usage: generate corpus|statement|parameters|declarators|parentheses|braces|"
-            "identifier|literal|comment N\n");
+            "identifier|literal|comment|glued|calls N\n");
     return 2;
   }
   std::string shape = argv[1];
@@ -266,6 +268,11 @@ int main(int argc, char** argv) {
     emit("/*");
     repeat("x", n);
     emit("*/\nint f(int a) { }\n");
+  } else if (shape == "glued") {
+    repeat("weak_alias (a, b)\nint f (int a) { return a; }\n", n);
+  } else if (shape == "calls") {
+    repeat("libc_hidden_def (f)\n", n);
+    emit("int f (int a) { return a; }\n");
   } else {
     fprintf(stderr, "generate: unknown shape %s\n", argv[1]);
     return 2;

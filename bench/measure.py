@@ -175,22 +175,26 @@ HOSTILE = [
     ("identifier of N bytes", "identifier", 1_000_000),
     ("literal of N bytes", "literal", 1_000_000),
     ("comment of N bytes", "comment", 1_000_000),
+    ("N macro calls, each glued onto a definition", "glued", 1_000_000),
+    ("N macro calls in a row, then a definition", "calls", 100_000),
 ]
 
 
 def hostile():
     say("### Hostile shapes: N and 10 N")
     say()
-    say("| shape | N | ms at N | ms at 10 N | factor |")
-    say("|---|---:|---:|---:|---:|")
+    say("| shape | N | ms at N | ms at 10 N | factor | peak KiB at N | peak KiB at 10 N |")
+    say("|---|---:|---:|---:|---:|---:|---:|")
     for title, shape, n in HOSTILE:
         if SMOKE:
             n //= 100
-        found = []
+        found, peaks = [], []
         for size in (n, 10 * n):
             path = generate(os.path.join(WORK, f"{shape}-{size}.c"), shape, size)
             found.append(min(run_once([DECLMINE, path])[0] for _ in range(1 if SMOKE else 3)))
-        say(f"| {title} | {n:,} | {found[0] * 1e3:.1f} | {found[1] * 1e3:.1f} | {found[1] / found[0]:.1f} |")
+            peaks.append(str(peak_kib([DECLMINE, path])) if os.path.exists("/usr/bin/time") else "–")
+        say(f"| {title} | {n:,} | {found[0] * 1e3:.1f} | {found[1] * 1e3:.1f} | {found[1] / found[0]:.1f} | "
+            f"{peaks[0]} | {peaks[1]} |")
     say()
 
 

@@ -24,12 +24,37 @@ bool names_a_language(WordFilter& words, Word& word) {
   return peek_word(words, word) == 0 && words.pending.view() == "0";
 }
 
+// Words that begin or continue statements inside a body, and so never name a function: seen at
+// file level, they come from a body the reader lost track of (a macro that hides a "{").
+bool is_statement_keyword(std::string_view word) {
+  switch (word.size()) {
+    case 2: return word == "if" || word == "do";
+    case 3: return word == "for";
+    case 4: return word == "else" || word == "case" || word == "goto";
+    case 5: return word == "while" || word == "break";
+    case 6: return word == "switch" || word == "return" || word == "sizeof";
+    case 7: return word == "default";
+    case 8: return word == "continue";
+    default: return false;
+  }
+}
+
+// Reads up to and including the ")" that closes the group whose "(" has been read.
+int skip_group(WordFilter& words, Word& word) {
+  for (int64_t depth = 1; depth > 0;) {
+    if (read_word(words, word) < 0) return -1;
+    if (word.first() == '(') ++depth;
+    if (word.first() == ')') --depth;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void scan_declarations(InputStream& in) {
   WordFilter words(in);
   Word word;
-  ParameterTable parameters;  // parse_parameters' working storage
+  ParseStorage storage;  // parse_parameters' working storage
   Token* declaration = nullptr;
   for (;;) {
     // A new statement.
@@ -40,6 +65,7 @@ void scan_declarations(InputStream& in) {
     bool saw_word = false;
     bool may_print = true;
     bool holds_extern = false;
+    int64_t open_brackets = 0;  // "[" not yet closed by "]": an array size is being read
 
     for (;;) {
       if (read_word(words, word) < 0) {
@@ -58,27 +84,32 @@ void scan_declarations(InputStream& in) {
       if (text == "inline" && !saw_word) continue;
       if (text == ";") break;
       if (text != "(") {
+        if (word.first() == '[') ++open_brackets;
+        if (word.first() == ']' && open_brackets > 0) --open_brackets;
         tail = token_list_append(tail, word.data(), word.size());
         saw_word = true;
         continue;
       }
 
       // The line count already includes the character read after "(".
-      int64_t start_line = reader_state.current_line;
-      if (!saw_word) {
+      int64_t start_line = words.line;
+      if (!saw_word || open_brackets > 0) {
         skip_statement(words, word);
         break;
       }
-      ParseResult result = parse_parameters(words, parameters, holds_extern);
+      if (is_statement_keyword(tail->view())) {
+        if (skip_group(words, word) == 0) skip_statement(words, word);
+        break;
+      }
+      ParseResult result = parse_parameters(words, storage, holds_extern);
       while (result.status == NAME_PART) {
-        // The list was part of the name: it joins the declaration in its parentheses, and the
-        // next list is read.
-        tail = token_list_append(tail, "(");
+        // The list was part of the name or of the return type: its words join the declaration,
+        // and the next list is read.
         tail->next = result.parameters->next;
         result.parameters->next = nullptr;
         token_list_free(result.parameters);
-        tail = token_list_append(tail, ")");
-        result = parse_parameters(words, parameters, holds_extern);
+        tail = token_list_last(tail);
+        result = parse_parameters(words, storage, holds_extern);
       }
       if (result.status == NO_DEFINITION) skip_statement(words, word);
       if (result.status == PARAMETER_LIST) {

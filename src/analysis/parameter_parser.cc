@@ -5,6 +5,7 @@
 
 #include "analysis/old_style_match.h"
 #include "analysis/word_filter.h"
+#include "output/printer.h"
 
 namespace {
 
@@ -39,16 +40,18 @@ struct Parse {
 
 ParseResult fail(ParseStatus status) { return ParseResult{status, nullptr}; }
 
-// The words of the parenthesised list as they stood, with "," between its entries.
+// The words of the parenthesised list as they stood, in their parentheses, with "," between its
+// entries.
 Token* list_words(const ParameterTable& table) {
   Token* head = token_list_new();
-  Token* tail = head;
+  Token* tail = token_list_append(head, "(");
   for (size_t i = 0; i < table.count(); ++i) {
     if (i > 0) tail = token_list_append(tail, ",");
     for (const Token* t = table.param_table[i]->next; t != nullptr; t = t->next) {
       tail = token_list_append(tail, t->text(), t->length);
     }
   }
+  token_list_append(tail, ")");
   return head;
 }
 
@@ -58,6 +61,20 @@ const Token* first_nonempty(const Token* list) {
   return list;
 }
 
+// A parameter that has no type of its own and so is an int: one left undeclared, or given as one
+// word in the list (other than "void"), or declared by its name alone ("register c;", "c;").
+bool takes_int(const ParameterTable& table, size_t i) {
+  const Token* first = table.param_table[i]->next;
+  if (!table.param_bound[i]) return first == nullptr || (first->next == nullptr && first->view() != "void");
+  const Token* only = nullptr;
+  for (const Token* t = first; t != nullptr; t = t->next) {
+    if (t->length == 0) continue;
+    if (only != nullptr) return false;
+    only = t;
+  }
+  return only != nullptr && !is_type_keyword(only->text());
+}
+
 // The prototype's parameter list, taking over the parameters' lists.
 Token* build_prototype_list(ParameterTable& table) {
   if (table.count() == 0) return token_new("void");
@@ -65,10 +82,7 @@ Token* build_prototype_list(ParameterTable& table) {
   Token* tail = result;
   for (size_t i = 0; i < table.count(); ++i) {
     Token* parameter = table.param_table[i];
-    const Token* first = parameter->next;
-    if (first == nullptr || (first->next == nullptr && first->view() != "void")) {
-      tail = token_list_append(tail, "int");
-    }
+    if (takes_int(table, i)) tail = token_list_append(tail, "int");
     tail->next = parameter;
     tail = token_list_last(parameter);
     if (i + 1 < table.count()) tail = token_list_append(tail, ",");
@@ -77,10 +91,28 @@ Token* build_prototype_list(ParameterTable& table) {
   return result;
 }
 
+// The tokens that join the declaration when a list was part of the return type: the list's one
+// word in parentheses, then the one word that stood before the real list.
+Token* return_type_words(const Token* list_word, std::string_view name) {
+  Token* head = token_list_new();
+  Token* tail = token_list_append(head, "(");
+  tail = token_list_append(tail, list_word->text(), list_word->length);
+  tail = token_list_append(tail, ")");
+  token_list_append(tail, name.data(), name.size());
+  return head;
+}
+
 }  // namespace
 
-ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool holds_extern) {
+void OpenDeclaration::give_back_from(size_t from, WordFilter& filter) const {
+  for (size_t i = from; i < count; ++i) give_back(filter, text(i), words[i].line);
+}
+
+ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern) {
+  ParameterTable& table = storage.table;
+  OpenDeclaration& open = storage.open;
   table.clear();
+  open.clear();
   Parse parse(table);
   Word word;
 
@@ -108,7 +140,7 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
   if (word.first() == '[') return fail(NO_DEFINITION);
   if (word.first() == '(') {
     Token* name_words = list_words(table);
-    const Token* first = first_nonempty(name_words);
+    const Token* first = first_nonempty(name_words->next->next);
     if (first != nullptr && first->text()[0] == '*') {
       token_list_free(name_words);
       return fail(NO_DEFINITION);
@@ -120,6 +152,10 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
     return fail(NO_DEFINITION);
   }
 
+  // A list of one word, which may turn out to be part of the return type.
+  const Token* only_word = table.count() == 1 ? table.param_table[0]->next : nullptr;
+  if (only_word != nullptr && only_word->next != nullptr) only_word = nullptr;
+
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
   // another kind of declaration; after one, they end declarators.
   parse.type_list = token_list_new();
@@ -128,7 +164,41 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
   saw_something = false;
   for (bool first = true;; first = false) {
     if (!first && read_word(words, word) < 0) return fail(NO_DEFINITION);
-    if (word.first() == ',' && depth == 0) {
+    char first_char = word.first();
+    if (first_char == ';') {
+      if (!saw_something) return fail(BAD_LIST);
+      bind_declaration(table, parse.current.head, parse.type_list);
+      type_list_fixed = false;
+      token_list_free(parse.type_list);
+      parse.type_list = token_list_new();
+      parse.current.restart();
+      open.clear();
+      continue;
+    }
+    if (first_char == '{') {
+      // The body. An open declaration that ends with a group after a type and a name was no
+      // declaration but the next definition's header, glued on by a macro call or a prototype
+      // without ";": the list was no parameter list, and the header and the body are read again
+      // as new statements. One that is a single word and a group right before the body is a
+      // definition whose return type holds a macro call: the list joins the return type, and
+      // the group is read again as the parameter list.
+      if (open.ends_with_group() && open.words_before_chain >= 2) {
+        open.give_back_from(0, words);
+        give_back(words, "{}", words.line);
+        return fail(BAD_LIST);
+      }
+      if (open.ends_with_group() && open.group_start == 1 && only_word != nullptr &&
+          !table.param_bound[0]) {
+        int64_t body_line = words.line;
+        Token* joined = return_type_words(only_word, open.text(0));
+        open.give_back_from(2, words);
+        give_back(words, "{}", body_line);
+        return ParseResult{NAME_PART, joined};
+      }
+      break;  // an unfinished declaration is dropped
+    }
+    open.add(word, words.line);
+    if (first_char == ',' && depth == 0) {
       if (!saw_something) return fail(NO_DEFINITION);
       bind_declaration(table, parse.current.head, parse.type_list);
       if (!type_list_fixed) {
@@ -140,21 +210,11 @@ ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool hold
       parse.current.restart();
       continue;
     }
-    if (word.first() == ';') {
-      if (!saw_something) return fail(BAD_LIST);
-      bind_declaration(table, parse.current.head, parse.type_list);
-      type_list_fixed = false;
-      token_list_free(parse.type_list);
-      parse.type_list = token_list_new();
-      parse.current.restart();
-      continue;
-    }
-    if (word.view() == "{}") break;  // the body; an unfinished declaration is dropped
     if (word.view() == "register") continue;
     saw_something = true;
     parse.current.append(word);
-    if (word.first() == '(') ++depth;
-    if (word.first() == ')') --depth;
+    if (first_char == '(') ++depth;
+    if (first_char == ')') --depth;
   }
 
   return ParseResult{PARAMETER_LIST, build_prototype_list(table)};

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "reader/byte_copy.h"
+
 #include "analysis/old_style_match.h"
 #include "analysis/token_list.h"
 #include "analysis/word_filter.h"
@@ -9,8 +16,8 @@ enum ParseStatus {
   PARAMETER_LIST,  // a definition: `parameters` is the prototype's parameter list, the body is read
   NO_DEFINITION,   // no prototype; the caller skips the rest of the statement
   BAD_LIST,        // not a definition; the caller starts a new statement at once
-  NAME_PART,       // the list was part of the name: `parameters` holds its words, and the "(" of
-                   // the next list has been read
+  NAME_PART,       // the list was part of the name or of the return type: `parameters` holds the
+                   // words that join the declaration, and the "(" of the next list has been read
 };
 
 struct ParseResult {
@@ -18,10 +25,81 @@ struct ParseResult {
   Token* parameters;  // owned by the caller; null unless status is PARAMETER_LIST or NAME_PART
 };
 
+// The words read since a parameter list's ")" or since the last ";" of the declarations after it,
+// kept in case they turn out to begin new statements: a macro call without ";" at file level, or
+// a prototype that ends in a macro, reads as a parameter list whose declarations run on into the
+// next definition. At most OPEN_DECLARATION_LIMIT words are kept; a longer open declaration is
+// read as any other.
+struct OpenDeclaration {
+  static constexpr size_t OPEN_DECLARATION_LIMIT = 256;
+  static constexpr size_t NONE = static_cast<size_t>(-1);
+
+  size_t count = 0;                  // of the words kept
+  bool too_long = false;             // more words came than are kept
+  // The parenthesised groups at the declaration's own depth 0, as far as they tell whether it
+  // ends with one and what stands before it.
+  int64_t depth = 0;
+  size_t group_start = NONE;      // the "(" of the last group
+  size_t group_end = NONE;        // the ")" that closed the last group
+  size_t words_before_chain = 0;  // before the groups that follow one another directly up to the
+                                  // last, since the group before them or since the start
+
+  void clear() {
+    count = 0;
+    too_long = false;
+    depth = 0;
+    group_start = group_end = NONE;
+    words_before_chain = 0;
+    texts_used = 0;
+  }
+  void add(const Word& word, int64_t line) {
+    if (count == OPEN_DECLARATION_LIMIT || too_long) {
+      too_long = true;
+      return;
+    }
+    size_t at = count++;
+    size_t length = word.size();
+    if (texts.size() - texts_used < length) texts.resize(2 * (texts_used + length));
+    copy_bytes(texts.data() + texts_used, word.data(), length);
+    words[at] = WordFilter::GivenWord{texts_used, length, line};
+    texts_used += length;
+    if (word.first() == '(') opens_at(at);
+    if (word.first() == ')' && --depth == 0) group_end = at;
+  }
+  // Whether the declaration's last word closes a group at its depth 0.
+  bool ends_with_group() const {
+    return !too_long && depth == 0 && group_end != NONE && group_end + 1 == count;
+  }
+  std::string_view text(size_t i) const {
+    return std::string_view(texts.data() + words[i].begin, words[i].length);
+  }
+  // Hands the words from `from` on to `filter` to be read again.
+  void give_back_from(size_t from, WordFilter& filter) const;
+
+ private:
+  void opens_at(size_t at) {
+    if (depth++ != 0) return;
+    group_start = at;
+    // A group that directly follows a group counts with it.
+    if (group_end == NONE || group_end + 1 != at) {
+      words_before_chain = at - (group_end == NONE ? 0 : group_end + 1);
+    }
+  }
+  std::string texts = std::string(1024, '\0');  // the words' texts, one after another
+  size_t texts_used = 0;
+  WordFilter::GivenWord words[OPEN_DECLARATION_LIMIT];  // each word's place in `texts`, its line
+};
+
+// Working storage of parse_parameters, lent so that its capacity serves one call after another.
+struct ParseStorage {
+  ParameterTable table;
+  OpenDeclaration open;
+};
+
 // Reads the parameter list whose "(" has been read, any old-style declarations after it, and the
 // body, and builds the prototype's parameter list: "void" alone for an empty list, otherwise the
-// parameters with "," between them and "int" in front of a parameter given as one word. `table` is
-// working storage, lent so that its capacity serves one call after another; it is left empty.
-// Words are read through the extension filter. For a statement that `holds_extern`, only a body
-// right after the list makes a definition.
-ParseResult parse_parameters(WordFilter& words, ParameterTable& table, bool holds_extern);
+// parameters with "," between them and "int" in front of a parameter given as one word or
+// declared by its name alone. Words are read through the extension filter, which also takes the
+// words that the parser gives back. For a statement that `holds_extern`, only a body right after
+// the list makes a definition.
+ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "reader/reader_state.h"
+
 namespace {
 
 bool is_extension_word(std::string_view word) {
@@ -10,27 +12,44 @@ bool is_extension_word(std::string_view word) {
          word == "__asm__" || word == "__asm";
 }
 
-// The next word of the input, the one read ahead first.
+// Hands out the next word given back and returns its line count.
+int64_t take_given(WordFilter& words, Word& word) {
+  const WordFilter::GivenWord& given = words.given[words.next_given++];
+  --words.given_left;
+  word.refer_to(words.given_texts.data() + given.begin, given.length);
+  // Taken again, it is a word of the statement being read.
+  reader_state.statement_begun = true;
+  return given.line;
+}
+
+// The next word: one given back, then the one read ahead, then one from the input.
 int take_word(WordFilter& words, Word& word) {
+  if (words.has_given()) {
+    words.line = take_given(words, word);
+    return 0;
+  }
   if (words.has_pending) {
     word.swap(words.pending);
     words.has_pending = false;
+    words.line = words.pending_line;
     return 0;
   }
-  return next_word_in_place(word, words.in);
+  if (next_word_in_place(word, words.in) < 0) return -1;
+  words.line = reader_state.current_line;
+  return 0;
 }
 
 }  // namespace
 
-int filter_word(WordFilter& words, Word& word, bool take_pending) {
-  if (take_pending) take_word(words, word);
+int filter_word(WordFilter& words, Word& word, bool take_next) {
+  if (take_next && take_word(words, word) < 0) return -1;
   for (;;) {
     if (!is_extension_word(word.view())) return 0;
     if (peek_word(words, word) < 0 || words.pending.view() != "(") return 0;
     // The group up to the ")" that matches its "(".
     words.has_pending = false;
     for (int64_t depth = 1; depth > 0;) {
-      if (next_word_in_place(word, words.in) < 0) return -1;
+      if (take_word(words, word) < 0) return -1;
       if (word.first() == '(') ++depth;
       if (word.first() == ')') --depth;
     }
@@ -41,15 +60,33 @@ int filter_word(WordFilter& words, Word& word, bool take_pending) {
 int peek_word(WordFilter& words, Word& current) {
   if (words.has_pending) return 0;
   current.keep();
-  if (next_word_in_place(words.pending, words.in) < 0) return -1;
+  Word& next = words.pending;
+  if (words.has_given()) {
+    words.pending_line = take_given(words, next);
+    next.keep();
+  } else {
+    if (next_word_in_place(next, words.in) < 0) return -1;
+    words.pending_line = reader_state.current_line;
+  }
   words.has_pending = true;
   return 0;
 }
 
 int skip_statement(WordFilter& words, Word& word) {
-  if (words.has_pending) {
+  while (words.has_given() || words.has_pending) {
     take_word(words, word);
     if (word.first() == ';' || word.first() == '{') return 0;
   }
   return skip_statement(word, words.in);
+}
+
+void give_back(WordFilter& words, std::string_view text, int64_t line) {
+  if (!words.has_given()) {
+    words.given_texts.clear();
+    words.given.clear();
+    words.next_given = 0;
+  }
+  words.given.push_back(WordFilter::GivenWord{words.given_texts.size(), text.size(), line});
+  ++words.given_left;
+  words.given_texts.append(text);
 }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "reader/input_stream.h"
+#include "reader/reader_state.h"
 #include "reader/word_scanner.h"
 
 // The words of one input as the declaration scanner and the parameter list parser read them.
@@ -9,6 +16,10 @@
 // that follows them. Telling such a word from an ordinary identifier of the same spelling takes one
 // word of look-ahead, which is kept here and handed out before anything else is read.
 //
+// The parser may also give words back, when what it read turns out to begin new statements: they
+// are handed out again, in order, before the look-ahead and the input, each with the line count
+// it was first read at.
+//
 // A word's text is good until the next word is read (see Word); a word that must outlive a look
 // ahead is kept by peek_word.
 struct WordFilter {
@@ -16,17 +27,34 @@ struct WordFilter {
   InputStream& in;
   Word pending;  // the word read ahead, when there is one
   bool has_pending = false;
+  int64_t pending_line = 1;  // its line count
+  // The line count of the word handed out last: the reader's count just after it was read.
+  int64_t line = 1;
+
+  // The words given back, their texts one after another in `given_texts`.
+  struct GivenWord {
+    size_t begin;
+    size_t length;
+    int64_t line;
+  };
+  std::string given_texts;
+  std::vector<GivenWord> given;
+  size_t next_given = 0;   // the next of them to hand out
+  size_t given_left = 0;   // how many are still to be handed out
+  bool has_given() const { return given_left != 0; }
 };
 
-// Takes the word in `word`, or the one read ahead when `take_pending`, through the filter.
-int filter_word(WordFilter& words, Word& word, bool take_pending);
+// Takes the word in `word`, or the next one given back or read ahead when `take_next`, through
+// the filter.
+int filter_word(WordFilter& words, Word& word, bool take_next);
 
 // Puts the next word into `word` and returns 0, or returns -1 at end of input (also inside an
 // extension's group). An extension word not followed by "(" is an ordinary word. Every extension
 // word begins with "_", so any other word goes straight through.
 inline int read_word(WordFilter& words, Word& word) {
-  if (words.has_pending) return filter_word(words, word, true);
+  if (words.has_pending || words.has_given()) return filter_word(words, word, true);
   if (next_word_in_place(word, words.in) < 0) return -1;
+  words.line = reader_state.current_line;
   return word.first() == '_' ? filter_word(words, word, false) : 0;
 }
 
@@ -38,3 +66,7 @@ int peek_word(WordFilter& words, Word& current);
 // Reads words, extensions included, up to and including the next ";" or block. Returns 0, or -1 at
 // end of input.
 int skip_statement(WordFilter& words, Word& word);
+
+// Gives `text` back, to be handed out again with `line` as its line count: after the words given
+// back before it that are still to be read, ahead of everything else.
+void give_back(WordFilter& words, std::string_view text, int64_t line);
