@@ -115,6 +115,21 @@ for fixture in "$fixtures"/*.c; do
   done
 done
 
+# A program whose small types live in its own header: the header of prototypes, made with -T that
+# header, must promote them as the definitions are passed.
+program="$fixtures/typedef_program"
+"$declmine" -T "$program/types.h" "$program/game.c" "$program/score.c" > "$work/program.h"
+for compiler in "${all_compilers[@]}"; do
+  for source in game.c score.c; do
+    # shellcheck disable=SC2086
+    if ! $compiler -pedantic -Werror -DHEADER='"program.h"' -I "$work" -I "$program" -c "$program/$source" \
+         -o "$work/program.o" 2> "$work/errors"; then
+      fail "typedef_program/$source under $compiler"
+      cat "$work/errors" "$work/program.h" >&2
+    fi
+  done
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures compile checks failed" >&2
   exit 1

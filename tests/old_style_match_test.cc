@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/narrow_types.h"
 #include "analysis/old_style_match.h"
 #include "test_support.h"
 
@@ -59,6 +60,34 @@ TEST(OldStyleMatch, Promotion) {
     EXPECT_EQ(list_texts(list), row.promoted);
     token_list_free(list);
   }
+}
+
+TEST(OldStyleMatch, PromotionOfNarrowTypeNames) {
+  // A typedef name of a narrow type counts as its type where it stands before the name.
+  narrow_types.clear();
+  narrow_types.learn("B", NarrowKind::INT);
+  narrow_types.learn("real", NarrowKind::FLOAT);
+  struct Row {
+    std::initializer_list<const char*> words;
+    const char* promoted;
+  };
+  const Row rows[] = {
+      {{"B", "c"}, "|int|c|"},
+      {{"const", "B", "", "c"}, "|const|int||c|"},
+      {{"unsigned", "B", "c"}, "|int|c|"},
+      {{"real", "x"}, "|double|x|"},
+      {{"volatile", "real", "x"}, "|volatile|double|x|"},
+      {{"B", "*", "p"}, "|B|*|p|"},
+      {{"u_char", "B"}, "|u_char|B|"},  // the parameter's own name is no type
+      {{"B"}, "|B|"},
+  };
+  for (const Row& row : rows) {
+    Token* list = make_list(row.words);
+    promote_old_style_types(list);
+    EXPECT_EQ(list_texts(list), row.promoted);
+    token_list_free(list);
+  }
+  narrow_types.clear();
 }
 
 TEST(OldStyleMatch, JoinCopyAndHoldsLastOf) {

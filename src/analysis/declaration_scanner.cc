@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "analysis/narrow_types.h"
 #include "analysis/parameter_parser.h"
 #include "analysis/token_list.h"
 #include "analysis/word_filter.h"
@@ -13,9 +14,9 @@
 namespace {
 
 // Statements that reach one of these words are passed over up to their ";" or block: declarators
-// after a "," or "=", structure bodies and type definitions.
+// after a "," or "=", and structure bodies.
 bool is_skipped_statement_word(std::string_view word) {
-  return word == "," || word == "{}" || word == "=" || word == "typedef";
+  return word == "," || word == "{}" || word == "=";
 }
 
 // The "extern" just read names a language, as in `extern "C"`, where the name's literal reads as
@@ -51,7 +52,8 @@ int skip_group(WordFilter& words, Word& word) {
 
 }  // namespace
 
-void scan_declarations(InputStream& in) {
+void scan_declarations(InputStream& in, ScanPurpose purpose) {
+  bool prints = purpose == ScanPurpose::PROTOTYPES;
   WordFilter words(in);
   Word word;
   ParseStorage storage;  // parse_parameters' working storage
@@ -73,6 +75,11 @@ void scan_declarations(InputStream& in) {
         return;
       }
       std::string_view text = word.view();  // compared by length first
+      if (text == "typedef") {
+        // Read for the names of narrow types it defines, up to its ";" or block.
+        read_typedef(words, word);
+        break;
+      }
       bool is_extern = text == "extern";
       if (is_skipped_statement_word(text) || (is_extern && names_a_language(words, word))) {
         skip_statement(words, word);
@@ -113,7 +120,7 @@ void scan_declarations(InputStream& in) {
       }
       if (result.status == NO_DEFINITION) skip_statement(words, word);
       if (result.status == PARAMETER_LIST) {
-        if (may_print) print_prototype(declaration, result.parameters, start_line);
+        if (may_print && prints) print_prototype(declaration, result.parameters, start_line);
         token_list_free(result.parameters);
       }
       break;

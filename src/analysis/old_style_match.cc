@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "analysis/narrow_types.h"
+
 namespace {
 
 bool is_word_char(char c) {
@@ -49,39 +51,77 @@ bool is_integer_type_word(std::string_view text) {
          text == "unsigned";
 }
 
+// What the promotions make of a word of a parameter's declaration. `before_name`: the word stands
+// before the parameter's name, where a typedef name of a narrow type counts as its type.
+struct WordRole {
+  bool is_float;          // becomes "double"
+  bool is_small_integer;  // makes the integer type words one "int"
+  bool is_integer;        // one of those integer type words
+};
+
+WordRole role_of(std::string_view text, bool before_name) {
+  NarrowKind kind = before_name ? narrow_types.kind_of(text) : NarrowKind::NONE;
+  bool small = text == "char" || text == "short" || kind == NarrowKind::INT;
+  return WordRole{text == "float" || kind == NarrowKind::FLOAT, small,
+                  small || is_integer_type_word(text)};
+}
+
+// Gives the token after `before` the text `text`, in its own storage where that has room, or in a
+// new token put in its place. Returns the token that holds the text.
+Token* set_text_of_next(Token* before, std::string_view text) {
+  Token* t = before->next;
+  if (sizeof(Token) + text.size() + 1 <= t->size) {
+    token_set_text(t, text);
+    return t;
+  }
+  Token* replacement = token_new(text.data(), text.size());
+  replacement->next = t->next;
+  before->next = replacement;
+  t->next = nullptr;
+  token_list_free(t);
+  return replacement;
+}
+
 }  // namespace
 
 void promote_old_style_types(Token* list) {
   // Only a parameter declared as a plain name is promoted: a pointer, an array or a function
   // pointer is passed as it is declared, and the promotions never reach the parameters of a
   // function that a parameter points to.
+  const Token* name = nullptr;  // the last word
+  for (const Token* t = list; t != nullptr; t = t->next) {
+    if (t->length == 0) continue;
+    if (!is_word_char(t->text()[0])) return;
+    name = t;
+  }
   bool has_float = false;
   bool has_small_integer = false;
   for (const Token* t = list; t != nullptr; t = t->next) {
     if (t->length == 0) continue;
-    if (!is_word_char(t->text()[0])) return;
-    std::string_view text = t->view();
-    has_float = has_float || text == "float";
-    has_small_integer = has_small_integer || text == "char" || text == "short";
+    WordRole role = role_of(t->view(), t != name);
+    has_float = has_float || role.is_float;
+    has_small_integer = has_small_integer || role.is_small_integer;
   }
   if (has_float) {
-    for (Token* t = list; t != nullptr; t = t->next) {
-      // One character more than "float": the token has room for it.
-      if (t->view() == "float") token_set_text(t, "double");
+    for (Token* before = list; before->next != nullptr; before = before->next) {
+      const Token* t = before->next;
+      if (t->length != 0 && role_of(t->view(), t != name).is_float) {
+        set_text_of_next(before, "double");
+      }
     }
     return;
   }
   if (!has_small_integer) return;
-  // Every spelling of a char or short, signed or not, promotes to int: the integer type words
-  // become one "int" where the first of them stood; qualifiers and other words stay.
+  // Every spelling of a char or short, signed or not, and every name of such a type, promotes
+  // to int: the integer type words become one "int" where the first of them stood; qualifiers and
+  // other words stay.
   Token* promoted = nullptr;
   for (Token* before = list; before->next != nullptr;) {
     Token* t = before->next;
-    if (!is_integer_type_word(t->view())) {
+    if (t->length == 0 || !role_of(t->view(), t != name).is_integer) {
       before = t;
     } else if (promoted == nullptr) {
-      token_set_text(t, "int");  // never longer than the word it replaces
-      promoted = before = t;
+      promoted = before = set_text_of_next(before, "int");
     } else {
       before->next = t->next;
       t->next = nullptr;

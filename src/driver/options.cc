@@ -5,11 +5,16 @@ bool read_options(int argc, char** argv, int& first_file) {
   while (next < argc && argv[next][0] == '-') {
     const char* group = argv[next++];
     for (const char* letter = group + 1; *letter != '\0'; ++letter) {
-      if (*letter == 'p') {
-        // The macro name is the next argument; the rest of this group is not looked at.
+      if (*letter == 'p' || *letter == 'T') {
+        // The macro name or the file name is the next argument; the rest of this group is not
+        // looked at.
         if (next >= argc) return false;
-        options.opt_use_macro = true;
-        options.prototype_macro = argv[next++];
+        if (*letter == 'p') {
+          options.opt_use_macro = true;
+          options.prototype_macro = argv[next++];
+        } else {
+          options.type_files.push_back(argv[next++]);
+        }
         break;
       }
       switch (*letter) {

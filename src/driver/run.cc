@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "analysis/declaration_scanner.h"
+#include "analysis/narrow_types.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 #include "output/printer.h"
@@ -39,12 +40,22 @@ int fail_on_input(const char* name, int error) {
 }
 
 // Scans one open input from a freshly reset reader. Returns the errno of a failed read, or 0.
-int scan_input(int fd) {
+int scan_input(int fd, ScanPurpose purpose) {
   InputStream in;
   open_input_stream(in, fd, input_buffer, INPUT_BUFFER_SIZE);
   reset_reader_state();
-  scan_declarations(in);
+  scan_declarations(in, purpose);
   return in.error;
+}
+
+// Reads the named file for the typedef names it defines. Returns the errno of a failed open or
+// read, or 0.
+int learn_type_names(const char* name) {
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = scan_input(fd, ScanPurpose::TYPEDEF_NAMES);
+  close(fd);
+  return error;
 }
 
 }  // namespace
@@ -57,18 +68,26 @@ int run_declmine(int argc, char** argv) {
   int first_file = argc;
   if (!read_options(argc, argv, first_file)) return report_usage();
 
+  // The typedef names of the whole run: those of the -T files, then those of each input in turn.
+  narrow_types.clear();
+  for (const char* name : options.type_files) {
+    if (int error = learn_type_names(name)) return fail_on_input(name, error);
+  }
+
   bool macro_block = options.opt_use_macro && options.opt_macro_definition;
   if (macro_block) print_macro_header(options.prototype_macro);
 
   if (first_file == argc) {
-    if (int error = scan_input(STDIN_FILENO)) return fail_on_input("standard input", error);
+    if (int error = scan_input(STDIN_FILENO, ScanPurpose::PROTOTYPES)) {
+      return fail_on_input("standard input", error);
+    }
   }
   for (int i = first_file; i < argc; ++i) {
     const char* name = argv[i];
     int fd = open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail_on_input(name, errno);
     print_file_banner(name);
-    int error = scan_input(fd);
+    int error = scan_input(fd, ScanPurpose::PROTOTYPES);
     close(fd);
     if (error != 0) return fail_on_input(name, error);
   }

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr const char* USAGE_LINE = "\nUsage: %s [-e][-n][-p sym][-s][-x][-z][-A][files ...]\n\n";
+constexpr const char* USAGE_LINE =
+    "\nUsage: %s [-e][-n][-p sym][-s][-x][-z][-A][-T file][files ...]\n\n";
 constexpr const char* OPTION_LINES =
     "   -e      put an explicit \"extern\" keyword in declarations\n"
     "   -n      put line numbers of declarations as comments\n"
@@ -14,7 +15,8 @@ constexpr const char* OPTION_LINES =
     "   -s      include declarations for static functions\n"
     "   -x      omit parameter names in prototypes\n"
     "   -z      omit prototype macro definition\n"
-    "   -A      omit prototype macro, header files are strict ANSI\n";
+    "   -A      omit prototype macro, header files are strict ANSI\n"
+    "   -T fn   read file fn first, for its typedef names only\n";
 
 }  // namespace
 
