@@ -5,8 +5,8 @@
 // 1 whether the block starts at a line start (bit 0), which build of the bulk scans reads it
 // (bit 1), whether a conditional is open when it starts (bit 2) and whether that one opened
 // outside the block (bit 3), so that an alternative arm inside is passed over, and whether its arm
-// is one that is always compiled (bit 4), which passes over any alternative; the rest is the text
-// after the block's "{".
+// is one that is always compiled (bit 4), which passes over any alternative, and whether
+// conditionals are evaluated (bit 5); the rest is the text after the block's "{".
 
 #include <unistd.h>
 
@@ -29,10 +29,11 @@ template <typename ReadBlock>
 Read read_with(const uint8_t* data, size_t size, size_t capacity, uint8_t setting,
                ReadBlock read_block) {
   FuzzInput input(data, size, capacity);
+  macro_table.start_input();
   reader_state.at_line_start = setting & 1;
   if (setting & 4) {
     ReaderState::conditionals[0] =
-        OpenConditional{(setting & 8) ? 0 : 1, 0, false, (setting & 16) != 0};
+        OpenConditional{(setting & 8) ? 0 : 1, 0, false, (setting & 16) != 0, false};
     reader_state.open_conditionals = 1;
   }
   Read read;
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t capacity = buffer_capacity(data[0]);
   uint8_t setting = data[1];
   use_wide_scans(setting & 2);  // either build of the bulk scans, where the processor has both
+  configure_conditions(setting & 32);
   data += 2;
   size -= 2;
 
@@ -57,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Read plain = read_with(data, size, capacity, setting,
                          [](InputStream& in) { return read_block_rest_plain(in); });
   if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line ||
-      bulk.state.open_conditionals != plain.state.open_conditionals) {
+      bulk.state.open_conditionals != plain.state.open_conditionals ||
+      bulk.state.uncertain_conditionals != plain.state.uncertain_conditionals) {
     abort();
   }
   // After end of input nothing more is read, so only a block that closed has a position that

@@ -4,7 +4,8 @@
 // whole input, no text is ever overwritten. Both runs must write the same bytes.
 //
 // Input layout: byte 0 chooses the small buffer's size and which build of the bulk scans reads
-// (bit 7), byte 1 the options (bit 0 -s, 1 -n, 2 -x, 3 -e, 4 -A); the rest is the source.
+// (bit 7), byte 1 the options (bit 0 -s, 1 -n, 2 -x, 3 -e, 4 -A) and whether conditionals are
+// evaluated (bit 5); the rest is the source.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ int output_file = -1;
 std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
   if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
   FuzzInput input(data, size, capacity);
+  macro_table.start_input();
   scan_declarations(input.in);
   flush_output();
   std::string written(static_cast<size_t>(lseek(output_file, 0, SEEK_END)), '\0');
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.opt_omit_names = data[1] & 4;
   options.opt_extern = data[1] & 8;
   options.opt_use_macro = !(data[1] & 16);
+  configure_conditions(data[1] & 32);
   data += 2;
   size -= 2;
   // The large buffer holds the whole input and the byte kept in front of it.

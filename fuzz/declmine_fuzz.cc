@@ -2,8 +2,9 @@
 //
 // Input layout: byte 0 chooses options (bit 0 -e, 1 -n, 2 -s, 3 -x, 4 -z, 5 -A, 6 -p, 7 a second
 // file), byte 1 chooses the macro name's length (low 3 bits), whether -p comes before the other
-// options (bit 3) and where the source is split between the two files (the rest of the bits). Then
-// come the macro name's bytes and the source.
+// options (bit 3) and where the source is split between the two files (the rest of the bits), and
+// byte 2 the configuration (bits 0 and 1: none, -DA, -UA or -D "A=2") and whether the first file
+// is read with -T (bit 2). Then come the macro name's bytes and the source.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -48,11 +49,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   uint8_t choice = data[0];
   uint8_t layout = data[1];
-  data += 2;
-  size -= 2;
+  uint8_t configuration = data[2];
+  data += 3;
+  size -= 3;
 
   std::vector<std::string> words{"declmine"};
   std::string letters = "-";
@@ -72,9 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (letters.size() > 1) words.push_back(letters);
   if ((choice & 0x40) && !macro_first) words.insert(words.end(), {"-p", macro});
 
+  static const char* const MACROS[] = {nullptr, "-DA", "-UA", "-DA=2"};
+  if (const char* macro = MACROS[configuration & 3]) words.push_back(macro);
+
   size_t split = (choice & 0x80) ? (size * (layout >> 4)) / 16 : size;
   MemoryFile first(data, split);
   MemoryFile second(data + split, size - split);
+  if (configuration & 4) words.push_back("-T");
   words.push_back(first.path);
   if (choice & 0x80) words.push_back(second.path);
 

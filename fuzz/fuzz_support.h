@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "conditions/condition.h"
+#include "conditions/macro_table.h"
 #include "reader/input_stream.h"
 #include "reader/reader_state.h"
 
@@ -36,3 +38,15 @@ struct FuzzInput {
   std::vector<unsigned char> buffer;
   InputStream in;
 };
+
+// Conditionals evaluated by a small configuration (as with -D A=1 -D F(x)=x -U B), or not at all.
+inline void configure_conditions(bool evaluated) {
+  macro_table.clear();
+  conditions_configured = evaluated;
+  if (evaluated) {
+    apply_define_argument("A=1");
+    apply_define_argument("F(x)=x");
+    apply_undefine_argument("B");
+  }
+  macro_table.configuring = false;
+}

@@ -2,8 +2,8 @@
 // end of input, and the reader's whole state after each word must be the same.
 //
 // Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere) and
-// byte 1 which build of the bulk scans reads blocks (bit 0) and how often a new statement begins
-// (the other bits); the rest is the text.
+// byte 1 which build of the bulk scans reads blocks (bit 0), how often a new statement begins
+// (bits 1 to 3) and whether conditionals are evaluated (bit 4); the rest is the text.
 
 #include <unistd.h>
 
@@ -29,6 +29,7 @@ template <typename ReadWord>
 std::vector<Step> read_with(const uint8_t* data, size_t size, size_t capacity, unsigned every,
                             ReadWord read_word) {
   FuzzInput input(data, size, capacity);
+  macro_table.start_input();
   std::vector<Step> steps;
   std::string word;
   for (unsigned n = 0;; ++n) {
@@ -44,6 +45,7 @@ bool same(const ReaderState& a, const ReaderState& b) {
   return a.current_line == b.current_line && a.at_line_start == b.at_line_start &&
          a.open_quote == b.open_quote && a.lookahead == b.lookahead &&
          a.brace_depth == b.brace_depth && a.open_conditionals == b.open_conditionals &&
+         a.uncertain_conditionals == b.uncertain_conditionals &&
          a.statement_begun == b.statement_begun;
 }
 
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   size_t capacity = buffer_capacity(data[0]);
   use_wide_scans(data[1] & 1);
+  configure_conditions(data[1] & 16);
   unsigned every = 1 + (data[1] >> 1) % 8;
   data += 2;
   size -= 2;

@@ -130,6 +130,19 @@ for compiler in "${all_compilers[@]}"; do
   done
 done
 
+# A program whose definitions lie in arms that only some configurations compile: the header made
+# with the build's configuration (-T its config.h, -U NDEBUG) names only what this build declares.
+program="$fixtures/configured_program"
+"$declmine" -T "$program/config.h" -U NDEBUG "$program/main.c" > "$work/configured.h"
+for compiler in "${all_compilers[@]}"; do
+  # shellcheck disable=SC2086
+  if ! $compiler -pedantic-errors -Werror -DHEADER='"configured.h"' -I "$work" -I "$program" \
+       -c "$program/main.c" -o "$work/configured.o" 2> "$work/errors"; then
+    fail "configured_program/main.c under $compiler"
+    cat "$work/errors" "$work/configured.h" >&2
+  fi
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures compile checks failed" >&2
   exit 1

@@ -1,5 +1,7 @@
 #include "driver/options.h"
 
+#include "conditions/condition.h"
+
 bool read_options(int argc, char** argv, int& first_file) {
   int next = 1;
   while (next < argc && argv[next][0] == '-') {
@@ -15,6 +17,18 @@ bool read_options(int argc, char** argv, int& first_file) {
         } else {
           options.type_files.push_back(argv[next++]);
         }
+        break;
+      }
+      if (*letter == 'D' || *letter == 'U') {
+        // The macro is the rest of the group, or else the next argument, as for a compiler.
+        const char* argument = letter + 1;
+        if (*argument == '\0') {
+          if (next >= argc) return false;
+          argument = argv[next++];
+        }
+        bool define = *letter == 'D';
+        if (!(define ? is_define_argument(argument) : is_undefine_argument(argument))) return false;
+        options.macro_options.push_back(Options::MacroOption{define, argument});
         break;
       }
       switch (*letter) {

@@ -15,6 +15,12 @@ struct Options {
   const char* prototype_macro = "_P";  // -p: the macro's name, the argument itself (not a copy)
   const char* invocation_name = "declmine";  // the program's name for the usage text
   std::vector<const char*> type_files;       // -T: read first, for their typedef names only
+  // -D and -U in command-line order: the configuration that conditionals are evaluated by.
+  struct MacroOption {
+    bool define;           // -D, else -U
+    const char* argument;  // "NAME", "NAME=VALUE" or "NAME(...)=VALUE"; the argument's storage
+  };
+  std::vector<MacroOption> macro_options;
 };
 
 inline Options options;
@@ -22,6 +28,7 @@ inline Options options;
 inline void reset_options() { options = Options{}; }
 
 // Reads the option groups from argv[1] on into `options`. Returns false when the usage text is due
-// (an unknown option letter, or -p or -T with no argument after it); otherwise sets `first_file`
-// to the index of the first file name (argc when there is none).
+// (an unknown option letter, -p, -T, -D or -U with no argument after it, or a -D or -U argument
+// that names no macro); otherwise sets `first_file` to the index of the first file name (argc
+// when there is none).
 bool read_options(int argc, char** argv, int& first_file);

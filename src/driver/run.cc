@@ -9,6 +9,8 @@
 
 #include "analysis/declaration_scanner.h"
 #include "analysis/narrow_types.h"
+#include "conditions/condition.h"
+#include "conditions/macro_table.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 #include "output/printer.h"
@@ -44,6 +46,7 @@ int scan_input(int fd, ScanPurpose purpose) {
   InputStream in;
   open_input_stream(in, fd, input_buffer, INPUT_BUFFER_SIZE);
   reset_reader_state();
+  macro_table.start_input();  // each input is compiled on its own, from the configuration
   scan_declarations(in, purpose);
   return in.error;
 }
@@ -68,11 +71,23 @@ int run_declmine(int argc, char** argv) {
   int first_file = argc;
   if (!read_options(argc, argv, first_file)) return report_usage();
 
+  // The configuration that conditionals are evaluated by, when -D or -U asks for it: the command
+  // line's macros in order, then what the -T files define.
+  macro_table.clear();
+  conditions_configured = !options.macro_options.empty();
+  for (const Options::MacroOption& option : options.macro_options) {
+    if (option.define) {
+      apply_define_argument(option.argument);
+    } else {
+      apply_undefine_argument(option.argument);
+    }
+  }
   // The typedef names of the whole run: those of the -T files, then those of each input in turn.
   narrow_types.clear();
   for (const char* name : options.type_files) {
     if (int error = learn_type_names(name)) return fail_on_input(name, error);
   }
+  macro_table.configuring = false;
 
   bool macro_block = options.opt_use_macro && options.opt_macro_definition;
   if (macro_block) print_macro_header(options.prototype_macro);

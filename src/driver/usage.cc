@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* USAGE_LINE =
-    "\nUsage: %s [-e][-n][-p sym][-s][-x][-z][-A][-T file][files ...]\n\n";
+    "\nUsage: %s [-e][-n][-p sym][-s][-x][-z][-A][-T file][-D name[=val]][-U name][files ...]\n\n";
 constexpr const char* OPTION_LINES =
     "   -e      put an explicit \"extern\" keyword in declarations\n"
     "   -n      put line numbers of declarations as comments\n"
@@ -16,7 +16,9 @@ constexpr const char* OPTION_LINES =
     "   -x      omit parameter names in prototypes\n"
     "   -z      omit prototype macro definition\n"
     "   -A      omit prototype macro, header files are strict ANSI\n"
-    "   -T fn   read file fn first, for its typedef names only\n";
+    "   -T fn   read file fn first, for its typedef names only\n"
+    "   -D nm   define macro nm (nm=v: as v); conditionals are then evaluated\n"
+    "   -U nm   undefine macro nm; conditionals are then evaluated\n";
 
 }  // namespace
 

@@ -11,6 +11,8 @@ struct OpenConditional {
   bool statement_begun;  // whether a word of that statement had been read
   bool arm_taken;        // an arm that is always compiled ("#if 1") has been read: the later
                          // arms are passed over
+  bool uncertain;        // an arm whose condition has no value has been read: what follows in
+                         // this conditional may not be compiled
 };
 
 // Conditionals nested deeper than this are only counted, so that "#endif" still pairs up, and
@@ -29,6 +31,7 @@ struct ReaderState {
   uint64_t statement = 0;     // number of the declaration scanner's current statement
   bool statement_begun = false;   // a word of the current statement has been read
   int64_t open_conditionals = 0;  // conditionals opened and not yet closed by "#endif"
+  int64_t uncertain_conditionals = 0;  // the remembered ones among them that are uncertain
   // The innermost REMEMBERED_CONDITIONALS of them, outermost first. Only the entries below
   // `open_conditionals` mean anything, so resetting the count resets the stack; the entries
   // themselves stay out of the record so that a reset does not copy them.

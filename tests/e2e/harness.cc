@@ -60,7 +60,7 @@ std::string with_macro_block(const std::string& lines) { return MACRO_BLOCK + li
 
 std::string usage_text() {
   return std::string("\nUsage: ") + DECLMINE_BINARY +
-         " [-e][-n][-p sym][-s][-x][-z][-A][-T file][files ...]\n\n"
+         " [-e][-n][-p sym][-s][-x][-z][-A][-T file][-D name[=val]][-U name][files ...]\n\n"
          "   -e      put an explicit \"extern\" keyword in declarations\n"
          "   -n      put line numbers of declarations as comments\n"
          "   -p nm   use \"nm\" as the prototype macro (default \"_P\")\n"
@@ -68,7 +68,9 @@ std::string usage_text() {
          "   -x      omit parameter names in prototypes\n"
          "   -z      omit prototype macro definition\n"
          "   -A      omit prototype macro, header files are strict ANSI\n"
-         "   -T fn   read file fn first, for its typedef names only\n";
+         "   -T fn   read file fn first, for its typedef names only\n"
+         "   -D nm   define macro nm (nm=v: as v); conditionals are then evaluated\n"
+         "   -U nm   undefine macro nm; conditionals are then evaluated\n";
 }
 
 Outcome run_binary(const Invocation& run) {
