@@ -137,9 +137,12 @@ TEST_F(ConditionTest, Limits) {
   auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
   EXPECT_EQ(expression(nested(64)), Truth::TRUE);
   EXPECT_EQ(expression(nested(65)), Truth::UNKNOWN);
-  for (int i = 0; i < 65; ++i) {
-    macro_table.set("M" + std::to_string(i), Macro{MacroState::OBJECT, "M" + std::to_string(i + 1)});
-  }
+  auto name = [](int i) {  // built without the concatenation that GCC 12 warns about at -O3
+    std::string text = "M";
+    text += std::to_string(i);
+    return text;
+  };
+  for (int i = 0; i < 65; ++i) macro_table.set(name(i), Macro{MacroState::OBJECT, name(i + 1)});
   macro_table.set("M65", Macro{MacroState::OBJECT, "1"});
   EXPECT_EQ(expression("M2"), Truth::TRUE);  // M2 .. M65: 64 expansions, the last giving 1
   EXPECT_EQ(expression("M1"), Truth::UNKNOWN);

@@ -90,7 +90,13 @@ const Case CASES[] = {
     {"MacroChain64Deep", {"-z", "-DM64=1"},
      [] {
        std::string text;
-       for (int i = 1; i < 64; ++i) text += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + "\n";
+       for (int i = 1; i < 64; ++i) {
+         text += "#define M";
+         text += std::to_string(i);
+         text += " M";
+         text += std::to_string(i + 1);
+         text += "\n";
+       }
        return text + "#if M1\nint f(int a) { }\n#else\nint g(int b) { }\n#endif\n";
      }(),
      {}, F},
