@@ -7,6 +7,7 @@
 #include "analysis/parameter_parser.h"
 #include "analysis/token_list.h"
 #include "analysis/word_filter.h"
+#include "convert/converter.h"
 #include "driver/options.h"
 #include "output/printer.h"
 #include "reader/reader_state.h"
@@ -50,16 +51,34 @@ int skip_group(WordFilter& words, Word& word) {
   return 0;
 }
 
+// The function's name in a definition's declaration list, for messages: its last identifier-like
+// word.
+std::string_view name_in(const Token* declaration) {
+  std::string_view name;
+  for (const Token* t = declaration; t != nullptr; t = t->next) {
+    char c = t->text()[0];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      name = t->view();
+    }
+  }
+  return name;
+}
+
 }  // namespace
 
-void scan_declarations(InputStream& in, ScanPurpose purpose) {
+void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converter) {
   bool prints = purpose == ScanPurpose::PROTOTYPES;
-  WordFilter words(in);
+  WordFilter words(in, converter != nullptr);
   Word word;
   ParseStorage storage;  // parse_parameters' working storage
   Token* declaration = nullptr;
   for (;;) {
-    // A new statement.
+    // A new statement. What has been read is written out where it is converted, but for the
+    // words given back, which are to be read again.
+    if (converter != nullptr) {
+      int64_t given = next_given_begin(words);
+      converter->release_to(given >= 0 ? given : converter->read_to(), given >= 0);
+    }
     token_list_free(declaration);
     declaration = token_list_new();
     Token* tail = declaration;
@@ -108,6 +127,8 @@ void scan_declarations(InputStream& in, ScanPurpose purpose) {
         if (skip_group(words, word) == 0) skip_statement(words, word);
         break;
       }
+      int64_t list_open = word.begin;
+      if (converter != nullptr) converter->open_list(list_open);
       ParseResult result = parse_parameters(words, storage, holds_extern);
       while (result.status == NAME_PART) {
         // The list was part of the name or of the return type: its words join the declaration,
@@ -116,11 +137,17 @@ void scan_declarations(InputStream& in, ScanPurpose purpose) {
         result.parameters->next = nullptr;
         token_list_free(result.parameters);
         tail = token_list_last(tail);
+        list_open = storage.next_list_open;
+        if (converter != nullptr) converter->open_list(list_open);
         result = parse_parameters(words, storage, holds_extern);
       }
       if (result.status == NO_DEFINITION) skip_statement(words, word);
       if (result.status == PARAMETER_LIST) {
         if (may_print && prints) print_prototype(declaration, result.parameters, start_line);
+        if (converter != nullptr) {
+          converter->definition(DefinitionHeader{list_open, storage.body_open, storage.declarations_read,
+                                                 name_in(declaration), start_line});
+        }
         token_list_free(result.parameters);
       }
       break;

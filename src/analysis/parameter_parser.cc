@@ -105,7 +105,7 @@ Token* return_type_words(const Token* list_word, std::string_view name) {
 }  // namespace
 
 void OpenDeclaration::give_back_from(size_t from, WordFilter& filter) const {
-  for (size_t i = from; i < count; ++i) give_back(filter, text(i), words[i].line);
+  for (size_t i = from; i < count; ++i) give_back(filter, text(i), words[i].line, words[i].begin);
 }
 
 ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern) {
@@ -113,6 +113,8 @@ ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   OpenDeclaration& open = storage.open;
   table.clear();
   open.clear();
+  storage.next_list_open = storage.body_open = -1;
+  storage.declarations_read = false;
   Parse parse(table);
   Word word;
 
@@ -145,6 +147,7 @@ ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
       token_list_free(name_words);
       return fail(NO_DEFINITION);
     }
+    storage.next_list_open = word.begin;
     return ParseResult{NAME_PART, name_words};
   }
   // A declaration written with "extern" is a definition only when its body follows the list.
@@ -184,17 +187,21 @@ ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
       // the group is read again as the parameter list.
       if (open.ends_with_group() && open.words_before_chain >= 2) {
         open.give_back_from(0, words);
-        give_back(words, "{}", words.line);
+        give_back(words, "{}", words.line, word.begin);
         return fail(BAD_LIST);
       }
       if (open.ends_with_group() && open.group_start == 1 && only_word != nullptr &&
           !table.param_bound[0]) {
         int64_t body_line = words.line;
+        int64_t body_begin = word.begin;
         Token* joined = return_type_words(only_word, open.text(0));
+        storage.next_list_open = open.begin(1);
         open.give_back_from(2, words);
-        give_back(words, "{}", body_line);
+        give_back(words, "{}", body_line, body_begin);
         return ParseResult{NAME_PART, joined};
       }
+      storage.body_open = word.begin;
+      storage.declarations_read = !first;
       break;  // an unfinished declaration is dropped
     }
     open.add(word, words.line);

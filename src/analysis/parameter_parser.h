@@ -61,7 +61,7 @@ struct OpenDeclaration {
     size_t length = word.size();
     if (texts.size() - texts_used < length) texts.resize(2 * (texts_used + length));
     copy_bytes(texts.data() + texts_used, word.data(), length);
-    words[at] = WordFilter::GivenWord{texts_used, length, line};
+    words[at] = WordFilter::GivenWord{texts_used, length, line, word.begin};
     texts_used += length;
     if (word.first() == '(') opens_at(at);
     if (word.first() == ')' && --depth == 0) group_end = at;
@@ -71,8 +71,10 @@ struct OpenDeclaration {
     return !too_long && depth == 0 && group_end != NONE && group_end + 1 == count;
   }
   std::string_view text(size_t i) const {
-    return std::string_view(texts.data() + words[i].begin, words[i].length);
+    return std::string_view(texts.data() + words[i].text_begin, words[i].length);
   }
+  // Where word `i` stands in the input (see Word::begin).
+  int64_t begin(size_t i) const { return words[i].begin; }
   // Hands the words from `from` on to `filter` to be read again.
   void give_back_from(size_t from, WordFilter& filter) const;
 
@@ -87,13 +89,22 @@ struct OpenDeclaration {
   }
   std::string texts = std::string(1024, '\0');  // the words' texts, one after another
   size_t texts_used = 0;
-  WordFilter::GivenWord words[OPEN_DECLARATION_LIMIT];  // each word's place in `texts`, its line
+  // Each word's place in `texts`, its line count and where it stands in the input.
+  WordFilter::GivenWord words[OPEN_DECLARATION_LIMIT];
 };
 
-// Working storage of parse_parameters, lent so that its capacity serves one call after another.
+// Working storage of parse_parameters, lent so that its capacity serves one call after another,
+// and what a call found besides its result.
 struct ParseStorage {
   ParameterTable table;
   OpenDeclaration open;
+  // Where the "(" of the next list stands in the input, when the result is NAME_PART (for a
+  // tracked reading, see Word::begin).
+  int64_t next_list_open = -1;
+  // Where the body's "{" stands, when the result is PARAMETER_LIST.
+  int64_t body_open = -1;
+  // Whether words stood between the list's ")" and the body: old-style declarations.
+  bool declarations_read = false;
 };
 
 // Reads the parameter list whose "(" has been read, any old-style declarations after it, and the

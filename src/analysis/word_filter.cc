@@ -12,11 +12,17 @@ bool is_extension_word(std::string_view word) {
          word == "__asm__" || word == "__asm";
 }
 
+// The next word of the input itself.
+int read_from_input(WordFilter& words, Word& word) {
+  return words.tracked ? next_word_tracked(word, words.in) : next_word_in_place(word, words.in);
+}
+
 // Hands out the next word given back and returns its line count.
 int64_t take_given(WordFilter& words, Word& word) {
   const WordFilter::GivenWord& given = words.given[words.next_given++];
-  --words.given_left;
-  word.refer_to(words.given_texts.data() + given.begin, given.length);
+  if (--words.given_left == 0) words.detours &= ~WordFilter::GIVEN;
+  word.refer_to(words.given_texts.data() + given.text_begin, given.length);
+  word.begin = given.begin;
   // Taken again, it is a word of the statement being read.
   reader_state.statement_begun = true;
   return given.line;
@@ -28,13 +34,13 @@ int take_word(WordFilter& words, Word& word) {
     words.line = take_given(words, word);
     return 0;
   }
-  if (words.has_pending) {
+  if (words.has_pending()) {
     word.swap(words.pending);
-    words.has_pending = false;
+    words.set_pending(false);
     words.line = words.pending_line;
     return 0;
   }
-  if (next_word_in_place(word, words.in) < 0) return -1;
+  if (read_from_input(words, word) < 0) return -1;
   words.line = reader_state.current_line;
   return 0;
 }
@@ -47,7 +53,7 @@ int filter_word(WordFilter& words, Word& word, bool take_next) {
     if (!is_extension_word(word.view())) return 0;
     if (peek_word(words, word) < 0 || words.pending.view() != "(") return 0;
     // The group up to the ")" that matches its "(".
-    words.has_pending = false;
+    words.set_pending(false);
     for (int64_t depth = 1; depth > 0;) {
       if (take_word(words, word) < 0) return -1;
       if (word.first() == '(') ++depth;
@@ -58,35 +64,36 @@ int filter_word(WordFilter& words, Word& word, bool take_next) {
 }
 
 int peek_word(WordFilter& words, Word& current) {
-  if (words.has_pending) return 0;
+  if (words.has_pending()) return 0;
   current.keep();
   Word& next = words.pending;
   if (words.has_given()) {
     words.pending_line = take_given(words, next);
     next.keep();
   } else {
-    if (next_word_in_place(next, words.in) < 0) return -1;
+    if (read_from_input(words, next) < 0) return -1;
     words.pending_line = reader_state.current_line;
   }
-  words.has_pending = true;
+  words.set_pending(true);
   return 0;
 }
 
 int skip_statement(WordFilter& words, Word& word) {
-  while (words.has_given() || words.has_pending) {
-    take_word(words, word);
+  while (words.detours != 0) {
+    if (take_word(words, word) < 0) return -1;
     if (word.first() == ';' || word.first() == '{') return 0;
   }
   return skip_statement(word, words.in);
 }
 
-void give_back(WordFilter& words, std::string_view text, int64_t line) {
+void give_back(WordFilter& words, std::string_view text, int64_t line, int64_t begin) {
   if (!words.has_given()) {
     words.given_texts.clear();
     words.given.clear();
     words.next_given = 0;
   }
-  words.given.push_back(WordFilter::GivenWord{words.given_texts.size(), text.size(), line});
-  ++words.given_left;
+  words.given.push_back(WordFilter::GivenWord{words.given_texts.size(), text.size(), line, begin});
   words.given_texts.append(text);
+  ++words.given_left;
+  words.detours |= WordFilter::GIVEN;
 }

@@ -23,25 +23,35 @@
 // A word's text is good until the next word is read (see Word); a word that must outlive a look
 // ahead is kept by peek_word.
 struct WordFilter {
-  explicit WordFilter(InputStream& input) : in(input) {}
+  WordFilter(InputStream& input, bool tracked_reading) : in(input), tracked(tracked_reading) {
+    if (tracked) detours |= TRACKED;
+  }
   InputStream& in;
+  const bool tracked;  // words are read with next_word_tracked, which records where they begin
   Word pending;  // the word read ahead, when there is one
-  bool has_pending = false;
   int64_t pending_line = 1;  // its line count
   // The line count of the word handed out last: the reader's count just after it was read.
   int64_t line = 1;
 
   // The words given back, their texts one after another in `given_texts`.
   struct GivenWord {
-    size_t begin;
+    size_t text_begin;
     size_t length;
     int64_t line;
+    int64_t begin;  // where it stands in the input (Word::begin)
   };
   std::string given_texts;
   std::vector<GivenWord> given;
   size_t next_given = 0;   // the next of them to hand out
   size_t given_left = 0;   // how many are still to be handed out
-  bool has_given() const { return given_left != 0; }
+
+  // Why words are not simply read from the input: one is read ahead, words are given back, or
+  // they are tracked. One test tells whether any holds.
+  enum : uint8_t { PENDING = 1, GIVEN = 2, TRACKED = 4 };
+  uint8_t detours = 0;
+  bool has_pending() const { return detours & PENDING; }
+  bool has_given() const { return detours & GIVEN; }
+  void set_pending(bool on) { detours = on ? (detours | PENDING) : (detours & ~PENDING); }
 };
 
 // Takes the word in `word`, or the next one given back or read ahead when `take_next`, through
@@ -52,7 +62,7 @@ int filter_word(WordFilter& words, Word& word, bool take_next);
 // extension's group). An extension word not followed by "(" is an ordinary word. Every extension
 // word begins with "_", so any other word goes straight through.
 inline int read_word(WordFilter& words, Word& word) {
-  if (words.has_pending || words.has_given()) return filter_word(words, word, true);
+  if (words.detours != 0) return filter_word(words, word, true);
   if (next_word_in_place(word, words.in) < 0) return -1;
   words.line = reader_state.current_line;
   return word.first() == '_' ? filter_word(words, word, false) : 0;
@@ -67,6 +77,12 @@ int peek_word(WordFilter& words, Word& current);
 // end of input.
 int skip_statement(WordFilter& words, Word& word);
 
-// Gives `text` back, to be handed out again with `line` as its line count: after the words given
-// back before it that are still to be read, ahead of everything else.
-void give_back(WordFilter& words, std::string_view text, int64_t line);
+// Gives `text` back, to be handed out again with `line` as its line count and `begin` as where it
+// stands: after the words given back before it that are still to be read, ahead of everything
+// else.
+void give_back(WordFilter& words, std::string_view text, int64_t line, int64_t begin);
+
+// Where the next word given back stands in the input, or -1 where none is to be handed out.
+inline int64_t next_given_begin(const WordFilter& words) {
+  return words.has_given() ? words.given[words.next_given].begin : -1;
+}

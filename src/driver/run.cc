@@ -1,16 +1,19 @@
 #include "driver/run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "analysis/declaration_scanner.h"
 #include "analysis/narrow_types.h"
 #include "conditions/condition.h"
 #include "conditions/macro_table.h"
+#include "convert/converter.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 #include "output/printer.h"
@@ -41,14 +44,109 @@ int fail_on_input(const char* name, int error) {
   return 1;
 }
 
-// Scans one open input from a freshly reset reader. Returns the errno of a failed read, or 0.
-int scan_input(int fd, ScanPurpose purpose) {
+// Scans one open input from a freshly reset reader, for `converter` where one is given. Returns
+// the errno of a failed read, or 0.
+int scan_input(int fd, ScanPurpose purpose, Converter* converter = nullptr, const char* name = "") {
   InputStream in;
   open_input_stream(in, fd, input_buffer, INPUT_BUFFER_SIZE);
   reset_reader_state();
   macro_table.start_input();  // each input is compiled on its own, from the configuration
-  scan_declarations(in, purpose);
+  if (converter != nullptr) converter->start(in, name);
+  scan_declarations(in, purpose, converter);
+  if (converter != nullptr && in.error == 0) converter->finish();
   return in.error;
+}
+
+// The temporary file an in-place conversion writes, removed where the run fails.
+std::string temporary_path;
+void remove_temporary_file() {
+  if (!temporary_path.empty()) unlink(temporary_path.c_str());
+  temporary_path.clear();
+}
+
+// Ends an in-place conversion that failed on `name`: its temporary file goes, the file stays as
+// it was.
+int fail_in_place(const char* name, int error) {
+  remove_temporary_file();
+  return fail_on_input(name, error);
+}
+
+// Rewrites the named file in place: written to a new file in the same folder, which takes the
+// original's permissions and is renamed over it; a file with nothing to convert is left alone.
+// Returns 0, or 1 after the message of a failure, which leaves the file as it was.
+int convert_in_place(const char* name) {
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail_on_input(name, errno);
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    int error = errno;
+    close(fd);
+    return fail_on_input(name, error);
+  }
+  std::string path = name;
+  size_t slash = path.rfind('/');
+  temporary_path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                   ".declmine-XXXXXX";
+  int out = mkstemp(temporary_path.data());
+  if (out < 0) {
+    int error = errno;
+    temporary_path.clear();
+    close(fd);
+    return fail_on_input(name, error);
+  }
+  set_output_descriptor(out, name, remove_temporary_file);
+  Converter converter;
+  int error = scan_input(fd, ScanPurpose::CONVERSION, &converter, name);
+  close(fd);
+  if (error == 0) flush_output();  // ends the run itself where the write fails
+  set_output_descriptor(STDOUT_FILENO);
+  if (error == 0 && converter.rewritten() > 0) {
+    if (fchmod(out, status.st_mode & 07777) != 0 || fsync(out) != 0) error = errno;
+  }
+  if (close(out) != 0 && error == 0) error = errno;
+  if (error != 0) return fail_in_place(name, error);
+  if (converter.rewritten() == 0) {
+    remove_temporary_file();
+    return 0;
+  }
+  if (rename(temporary_path.c_str(), name) != 0) return fail_in_place(name, errno);
+  temporary_path.clear();
+  return 0;
+}
+
+// declmine --convert [-i][files ...]: each file (or standard input) with its old-style definitions
+// in prototype form, to standard output one after another, or in place.
+int run_conversion(int argc, char** argv) {
+  int next = 2;
+  bool in_place = false;
+  for (; next < argc && argv[next][0] == '-'; ++next) {
+    for (const char* letter = argv[next] + 1; *letter != '\0'; ++letter) {
+      if (*letter != 'i') return report_usage();
+      in_place = true;
+    }
+  }
+  if (in_place && next == argc) return report_usage();  // -i needs files to rewrite
+  if (next == argc) {
+    Converter converter;
+    if (int error = scan_input(STDIN_FILENO, ScanPurpose::CONVERSION, &converter, "standard input")) {
+      return fail_on_input("standard input", error);
+    }
+  }
+  for (int i = next; i < argc; ++i) {
+    const char* name = argv[i];
+    if (in_place) {
+      if (convert_in_place(name) != 0) return 1;
+      continue;
+    }
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail_on_input(name, errno);
+    Converter converter;
+    int error = scan_input(fd, ScanPurpose::CONVERSION, &converter, name);
+    close(fd);
+    if (error != 0) return fail_on_input(name, error);
+  }
+  flush_output();
+  return 0;
 }
 
 // Reads the named file for the typedef names it defines. Returns the errno of a failed open or
@@ -67,13 +165,26 @@ int run_declmine(int argc, char** argv) {
   reset_options();
   if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') options.invocation_name = argv[0];
   if (argc == 0 || (argc == 1 && isatty(STDIN_FILENO))) return report_usage();
+  // The long options, each only as the first argument.
+  if (argc > 1 && strcmp(argv[1], "--help") == 0) {
+    report_usage(stdout);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc > 1 && strcmp(argv[1], "--version") == 0) {
+    printf("declmine %s\n", DECLMINE_VERSION);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
+  // The conversion reads every arm, as without a configuration, and learns no type names.
+  macro_table.clear();
+  conditions_configured = false;
+  narrow_types.clear();
+  if (argc > 1 && strcmp(argv[1], "--convert") == 0) return run_conversion(argc, argv);
 
   int first_file = argc;
   if (!read_options(argc, argv, first_file)) return report_usage();
 
   // The configuration that conditionals are evaluated by, when -D or -U asks for it: the command
   // line's macros in order, then what the -T files define.
-  macro_table.clear();
   conditions_configured = !options.macro_options.empty();
   for (const Options::MacroOption& option : options.macro_options) {
     if (option.define) {
@@ -83,7 +194,6 @@ int run_declmine(int argc, char** argv) {
     }
   }
   // The typedef names of the whole run: those of the -T files, then those of each input in turn.
-  narrow_types.clear();
   for (const char* name : options.type_files) {
     if (int error = learn_type_names(name)) return fail_on_input(name, error);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
-// Writes the usage text, with the invocation name, to standard error. Returns the exit status that
-// goes with it, 1.
-int report_usage();
+#include <cstdio>
+
+// Writes the usage text, with the invocation name, to `stream`. Returns the exit status that goes
+// with it: 1 on standard error, where it answers a bad command line; 0 elsewhere (--help).
+int report_usage(FILE* stream = stderr);

@@ -13,9 +13,12 @@ constexpr size_t OUTPUT_BUFFER_SIZE = 65536;
 
 char output_buffer[OUTPUT_BUFFER_SIZE];
 int output_fd = STDOUT_FILENO;
+const char* output_name = "standard output";
+void (*before_failing)() = nullptr;
 
 [[noreturn]] void fail_output(int error) {
-  fprintf(stderr, "standard output: %s\n", strerror(error));
+  if (before_failing != nullptr) before_failing();
+  fprintf(stderr, "%s: %s\n", output_name, strerror(error));
   exit(1);
 }
 
@@ -52,4 +55,8 @@ void flush_output() {
   write_all(output_buffer, length);
 }
 
-void set_output_descriptor(int fd) { output_fd = fd; }
+void set_output_descriptor(int fd, const char* name, void (*cleanup)()) {
+  output_fd = fd;
+  output_name = name;
+  before_failing = cleanup;
+}

@@ -30,6 +30,7 @@ inline void output_char(char c) { output_bytes(&c, 1); }
 // Writes out what is buffered; ends the program as above if that fails.
 void flush_output();
 
-// Sends output to another descriptor from now on (standard output, 1, to begin with). The buffer
-// must be empty.
-void set_output_descriptor(int fd);
+// Sends output to another descriptor from now on (standard output, 1, to begin with), named
+// `name` in the message of a failed write; `cleanup`, where given, is called before that message.
+// The buffer must be empty.
+void set_output_descriptor(int fd, const char* name = "standard output", void (*cleanup)() = nullptr);

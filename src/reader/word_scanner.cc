@@ -30,6 +30,7 @@ void Word::swap(Word& other) {
   storage.swap(other.storage);
   std::swap(text_, other.text_);
   std::swap(length_, other.length_);
+  std::swap(begin, other.begin);
   // A text in a storage moves with it, and short texts live inside the string itself.
   if (mine) other.use_storage();
   if (theirs) use_storage();
@@ -162,6 +163,59 @@ int next_word_plain(std::string& word, InputStream& in) {
   }
   if (c != 0) word.push_back(static_cast<char>(c));
   reader_state.lookahead = read_source_char(in);
+  return 0;
+}
+
+namespace {
+
+// What the tracked reading keeps in the look-ahead instead of a character.
+constexpr int LOOKAHEAD_UNREAD = 0x100;  // the character after the last word is still to be read
+constexpr int LOOKAHEAD_BLOCK = 0x101;   // so is the rest of the block that was the last word
+
+}  // namespace
+
+int next_word_tracked(Word& word, InputStream& in) {
+  ReaderState& state = reader_state;
+  int c = state.lookahead;
+  int64_t at = state.lookahead_at;
+  if (c == LOOKAHEAD_BLOCK) {
+    if (read_block_rest(in) < 0) {
+      state.lookahead = EOF;
+      return -1;
+    }
+    c = LOOKAHEAD_UNREAD;
+  }
+  auto read = [&] {
+    c = read_source_char(in);
+    at = offset_of(in, in.pos) - 1;
+  };
+  if (c == LOOKAHEAD_UNREAD) read();
+  while (c > 0 && is_space(c)) read();
+  if (c < 0) {
+    state.lookahead = EOF;
+    return -1;
+  }
+  state.statement_begun = true;
+  word.begin = at;
+  if (c == '{') {
+    word.refer_to(BLOCK_TEXT, 2);
+    state.lookahead = LOOKAHEAD_BLOCK;
+    return 0;
+  }
+  if (!is_word_char(c)) {
+    word.refer_to(&single_characters.at[c], c != 0);
+    state.lookahead = LOOKAHEAD_UNREAD;
+    return 0;
+  }
+  std::string& text = word.storage;
+  text.clear();
+  do {
+    text.push_back(static_cast<char>(c));
+    read();
+  } while (is_word_char(c));
+  word.use_storage();
+  state.lookahead = c;
+  state.lookahead_at = at;
   return 0;
 }
 

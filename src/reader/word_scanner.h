@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ class Word {
   // Exchanges two words, texts and all.
   void swap(Word& other);
 
+  // Where the word's first character stands in the input: recorded by the tracked reading only
+  // (next_word_tracked), -1 otherwise.
+  int64_t begin = -1;
+
  private:
   const char* text_ = "";  // never null; the empty word's text is "\0"
   size_t length_ = 0;
@@ -58,6 +63,12 @@ int next_word(std::string& word, InputStream& in);
 
 // The same, one character at a time: the reference that the in-place path is checked against.
 int next_word_plain(std::string& word, InputStream& in);
+
+// The words as the conversion reads them, recording in `word.begin` where each stands in the
+// input. Nothing is read ahead of a word but the one character that ends a run of letters and
+// digits: the character after any other word is read with the next word, and the rest of a block
+// after its "{" too, so that a word is handed out before the input after it has been passed.
+int next_word_tracked(Word& word, InputStream& in);
 
 // Reads words up to and including the next ";" or block. Returns 0, or -1 at end of input.
 int skip_statement(Word& word, InputStream& in);

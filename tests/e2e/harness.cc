@@ -1,5 +1,8 @@
 #include "e2e/harness.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -60,7 +63,8 @@ std::string with_macro_block(const std::string& lines) { return MACRO_BLOCK + li
 
 std::string usage_text() {
   return std::string("\nUsage: ") + DECLMINE_BINARY +
-         " [-e][-n][-p sym][-s][-x][-z][-A][-T file][-D name[=val]][-U name][files ...]\n\n"
+         " [-e][-n][-p sym][-s][-x][-z][-A][-T file][-D name[=val]][-U name][files ...]\n"
+         "       " + DECLMINE_BINARY + " --convert [-i][files ...]\n\n"
          "   -e      put an explicit \"extern\" keyword in declarations\n"
          "   -n      put line numbers of declarations as comments\n"
          "   -p nm   use \"nm\" as the prototype macro (default \"_P\")\n"
@@ -70,7 +74,10 @@ std::string usage_text() {
          "   -A      omit prototype macro, header files are strict ANSI\n"
          "   -T fn   read file fn first, for its typedef names only\n"
          "   -D nm   define macro nm (nm=v: as v); conditionals are then evaluated\n"
-         "   -U nm   undefine macro nm; conditionals are then evaluated\n";
+         "   -U nm   undefine macro nm; conditionals are then evaluated\n"
+         "   --convert  write the files with old-style definitions in prototype form\n"
+         "   -i      with --convert: rewrite each file in place\n"
+         "   --help  show this text; --version: show the version\n";
 }
 
 Outcome run_binary(const Invocation& run) {
@@ -80,6 +87,7 @@ Outcome run_binary(const Invocation& run) {
   const std::string out_path = dir.path + "/.stdout";
   const std::string err_path = dir.path + "/.stderr";
   write_file(in_path, run.input);
+  if (run.prepare) run.prepare(dir.path);
 
   std::vector<std::string> words{run.program_name};
   words.insert(words.end(), run.args.begin(), run.args.end());
@@ -133,6 +141,21 @@ Outcome run_binary(const Invocation& run) {
   outcome.out = read_file(out_path);
   outcome.err = read_file(err_path);
   outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  if (DIR* listing = opendir(dir.path.c_str())) {
+    while (dirent* entry = readdir(listing)) {
+      std::string name = entry->d_name;
+      if (name == "." || name == ".." || name == ".stdin" || name == ".stdout" || name == ".stderr") continue;
+      std::string path = dir.path + "/" + name;
+      struct stat status;
+      if (lstat(path.c_str(), &status) != 0) continue;
+      FileAfter& after = outcome.files[name];
+      after.mode = status.st_mode & 07777;
+      after.inode = status.st_ino;
+      if (S_ISREG(status.st_mode)) after.content = read_file(path);
+    }
+    closedir(listing);
+  }
+  if (run.restore) run.restore(dir.path);
   return outcome;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,12 +42,24 @@ struct Invocation {
   bool terminal_input = false;       // standard input is a pseudo-terminal
   std::string typed = {};               // typed at that terminal, followed by an end of input
   const char* program_name = DECLMINE_BINARY;  // the first element of the argument vector
+  // Run on the working directory before the program: to change modes, make folders, and such.
+  std::function<void(const std::string& dir)> prepare = nullptr;
+  // Run on it afterwards, before it is removed: to undo what `prepare` did.
+  std::function<void(const std::string& dir)> restore = nullptr;
+};
+
+// A file of the working directory after a run.
+struct FileAfter {
+  std::string content;
+  unsigned mode = 0;   // permission bits
+  uint64_t inode = 0;  // another one after a rename over it
 };
 
 struct Outcome {
   std::string out;
   std::string err;
   int status = -1;  // the exit status, or 128 + the signal that ended the process
+  std::map<std::string, FileAfter> files;  // the working directory's files afterwards
 };
 
 Outcome run_binary(const Invocation& run);

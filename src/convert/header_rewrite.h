@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The rewrite of one old-style definition's header in prototype form, worked out from its text:
+// everything between the "(" of its parameter list and the "{" of its body, as the source has it.
+
+struct HeaderRewrite {
+  enum Outcome {
+    NOT_OLD_STYLE,  // a prototype-style list, or an empty one: nothing to do
+    LEFT,           // an old-style definition that stays as it is, for `reason`
+    REWRITTEN,      // `text` takes the place of the header's first `replaced` bytes
+  };
+  Outcome outcome = NOT_OLD_STYLE;
+  std::string text;     // the parameter list in prototype form and its ")"
+  size_t replaced = 0;  // the blanks and comments after this, before the body, stay
+  std::string reason;
+};
+
+// Where the list begins on its output line: the text of that line up to and including the "(" (to
+// align parameters written one per line under the first), or, where that line is too long to keep,
+// only its width in columns.
+struct ListPlace {
+  const std::string* before = nullptr;  // null: only `columns` is known
+  size_t columns = 0;
+};
+
+// `has_declarations`: the analysis read words between the list's ")" and the body.
+HeaderRewrite rewrite_header(std::string_view header, bool has_declarations, const ListPlace& place);

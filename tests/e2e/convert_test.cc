@@ -1,0 +1,278 @@
+// The rewrite of old-style definitions in prototype form (--convert), to standard output and in
+// place.
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "e2e/harness.h"
+
+namespace {
+
+const std::string C = "--convert";
+
+std::string left(const std::string& line, const std::string& name, const std::string& reason) {
+  return "standard input:" + line + ": " + name + ": left in old style: " + reason + "\n";
+}
+
+const std::string PROGRAM =
+    "/* sums */\n"
+    "static int\n"
+    "add(a, b)\n"
+    "    int a, b;\n"
+    "{\n"
+    "    return a + b;\n"
+    "}\n"
+    "\n"
+    "double scale(x, factor, label)\n"
+    "    float x;        /* value */\n"
+    "    short factor;   /* multiplier */\n"
+    "    char *label;    /* unused */\n"
+    "{\n"
+    "    return x * factor;\n"
+    "}\n"
+    "\n"
+    "int proto(int a, char *b) { return a; }\n";
+const std::string CONVERTED =
+    "/* sums */\n"
+    "static int\n"
+    "add(int a, int b)\n"
+    "{\n"
+    "    return a + b;\n"
+    "}\n"
+    "\n"
+    "double scale(float x, /* value */\n"
+    "             short factor, /* multiplier */\n"
+    "             char *label)    /* unused */\n"
+    "{\n"
+    "    return x * factor;\n"
+    "}\n"
+    "\n"
+    "int proto(int a, char *b) { return a; }\n";
+
+const Case CASES[] = {
+    {"Plain", {C}, "int f(a, b) int a; char *b; { return a; }\n", {}, "int f(int a, char *b) { return a; }\n"},
+    {"Program", {C}, PROGRAM, {}, CONVERTED},
+    {"ConvertedAgainChangesNothing", {C}, CONVERTED, {}, CONVERTED},
+    {"SeveralNamesInOneDeclaration", {C}, "f(s, c, t) char *s, c, *t; { }\n", {}, "f(char *s, char c, char *t) { }\n"},
+    {"DeclaredTypesNotPromoted", {C}, "f(c, s, x) char c; unsigned short s; float x; { }\n", {},
+     "f(char c, unsigned short s, float x) { }\n"},
+    {"PointersArraysAndFunctionPointers", {C}, "f(p, s, fp) char **p; char s[10]; int (*fp)(int, char *); { }\n",
+     {}, "f(char **p, char s[10], int (*fp)(int, char *)) { }\n"},
+    {"SpellingKept", {C}, "f(a, p)\n  unsigned   long\n  a;\n  struct point  *  p ; { }\n", {},
+     "f(unsigned long a, struct point * p) { }\n"},
+    {"UndeclaredParameters", {C}, "f(a, b, c) char *b; { }\nmain(argc, argv) { }\n", {},
+     "f(int a, char *b, int c) { }\nmain(int argc, int argv) { }\n"},
+    {"Register", {C}, "f(c, d, e) register c; register char d; e; { }\n", {},
+     "f(register int c, register char d, int e) { }\n"},
+    {"QualifiersAlone", {C}, "f(c) const c; { }\n", {}, "f(const int c) { }\n"},
+    {"OrderOfTheList", {C}, "f(a, b, c) int c; char *b; long a; { }\n", {}, "f(long a, char *b, int c) { }\n"},
+    {"StructureTagAsTheName", {C}, "f(obj) struct obj *obj; { }\n", {}, "f(struct obj *obj) { }\n"},
+    {"MacrosInTheDeclarations", {C},
+     "int ZEXPORT deflate(strm, flush, w) z_streamp strm; int flush; unsigned short FAR *w; { }\n"
+     "f(mode, n) int mode UNUSED; long n __attribute__((unused)); { }\n",
+     {},
+     "int ZEXPORT deflate(z_streamp strm, int flush, unsigned short FAR *w) { }\n"
+     "f(int mode UNUSED, long n __attribute__((unused))) { }\n"},
+    {"ReturnTypeOnItsOwnLine", {C}, "static char *\ndup(s)\nchar *s;\n{\n  return s;\n}\n", {},
+     "static char *\ndup(char *s)\n{\n  return s;\n}\n"},
+    {"CommentsBetweenDeclarations", {C},
+     "int f(a, b) /* lead */ int a; /* between */ char *b; { }\nint g(/* first */ a, b /* of b */) char *b; int a; { }\n",
+     {}, "int f(int a, /* lead */ /* between */\n      char *b) { }\nint g(int a, /* first */\n      char *b /* of b */) { }\n"},
+    {"CommentsInsideADeclaration", {C}, "f(a) int /* count */ a; { }\n", {}, "f(int /* count */ a) { }\n"},
+    {"LineComments", {C}, "int f(a, b)\n    int a;   // count\n    char *b; // name\n{ }\n", {},
+     "int f(int a, // count\n      char *b) // name\n{ }\n"},
+    {"LineCommentOnTheLastParameter", {C}, "int f(a, b)\n    char *b; // name\n    int a;\n{ }\n", {},
+     "int f(int a,\n      char *b // name\n      )\n{ }\n"},
+    {"LongListOnePerLine", {C},
+     "int ZEXPORT deflateInit2_(strm, level, method, windowBits, memLevel, strategy)\n"
+     "    z_streamp strm; int level; int method; int windowBits; int memLevel; int strategy;\n{ }\n",
+     {},
+     "int ZEXPORT deflateInit2_(z_streamp strm,\n                          int level,\n                          int method,\n"
+     "                          int windowBits,\n                          int memLevel,\n                          int strategy)\n{ }\n"},
+    {"AlignedUnderTabs", {C}, "\tint\tf(a, b) int a; /* first */ char *b; { }\n", {},
+     "\tint\tf(int a, /* first */\n\t   \t  char *b) { }\n"},
+    {"CarriageReturnLineEnds", {C}, "f(a, b)\r\nint a; /* c */\r\nchar *b;\r\n{ }\r\n", {},
+     "f(int a, /* c */\r\n  char *b)\r\n{ }\r\n"},
+    {"MacroForAWholeList", {C}, "int f(VOID_ARGS) { }\nint g(NOARGS) { }\n", {}, "int f(VOID_ARGS) { }\nint g(NOARGS) { }\n"},
+    {"PrototypeStyleLeftAlone", {C}, "int f(int a, char *b) { }\nint g(void) { }\nint h() { }\nint k(size_t n) { }\n", {},
+     "int f(int a, char *b) { }\nint g(void) { }\nint h() { }\nint k(size_t n) { }\n"},
+    {"DeclarationsAndBodiesLeftAlone", {C},
+     "int f(int);\nextern char *g();\nint v = sizeof(f(a, b));\nstruct s { int a; };\nint h(a) int a; { k(x, y) int x; }\n",
+     {}, "int f(int);\nextern char *g();\nint v = sizeof(f(a, b));\nstruct s { int a; };\nint h(int a) { k(x, y) int x; }\n"},
+    {"EveryArmThatIsRead", {C},
+     "#ifdef __STDC__\nint f(int a)\n#else\nint f(a) int a;\n#endif\n{ }\n#ifdef X\ng(a) int a; { }\n#else\ng(b) int b; { }\n#endif\n"
+     "#if 0\nh(c) int c; { }\n#endif\n",
+     {},
+     "#ifdef __STDC__\nint f(int a)\n#else\nint f(a) int a;\n#endif\n{ }\n#ifdef X\ng(int a) { }\n#else\ng(int b) { }\n#endif\n"
+     "#if 0\nh(c) int c; { }\n#endif\n"},
+    {"GluedDefinitionConverted", {C}, "libc_hidden_def (x)\nint f (a, b) { }\n", {},
+     "libc_hidden_def (x)\nint f (int a, int b) { }\n"},
+    {"GluedOldStyleWithDeclarationsAsBefore", {C}, "libc_hidden_def (x)\nint f (a) char *a; { }\n", {},
+     "libc_hidden_def (x)\nint f (a) char *a; { }\n", left("1", "libc_hidden_def", "a declaration it cannot split")},
+    {"EmptyInput", {C}, "", {}, ""},
+    {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
+    {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
+     {{"a.c", "f(a) int a; { }\n"}, {"b.c", "no newline at the end g(b) char b; { }"}},
+     "f(int a) { }\nno newline at the end g(char b) { }"},
+
+    // Left in old style, each with its reason.
+    {"DirectiveInTheDeclarations", {C}, "f(a)\n#ifdef WIDE\nlong a;\n#else\nint a;\n#endif\n{ }\n", {},
+     "f(a)\n#ifdef WIDE\nlong a;\n#else\nint a;\n#endif\n{ }\n", left("1", "f", "a directive line in its list or declarations")},
+    {"DeclaredNameNotInTheList", {C}, "int f(a) int a; int x; { }\n", {}, "int f(a) int a; int x; { }\n",
+     left("1", "f", "declares x, which is not in its list")},
+    {"DeclaredTwice", {C}, "\nint f(a) int a; long a; { }\n", {}, "\nint f(a) int a; long a; { }\n",
+     left("2", "f", "declares a twice")},
+    {"ListOfMoreThanNames", {C}, "int f(a, int b) int a; { }\n", {}, "int f(a, int b) int a; { }\n",
+     left("1", "f", "its list holds more than names")},
+    {"VarargsIdiom", {C}, "int f(va_alist) va_dcl { }\nint g(a, va_alist) int a; va_dcl { }\n", {},
+     "int f(va_alist) va_dcl { }\nint g(a, va_alist) int a; va_dcl { }\n",
+     left("1", "f", "the va_alist/va_dcl idiom") + left("2", "g", "the va_alist/va_dcl idiom")},
+    {"DeclarationBuiltByAMacro", {C}, "int f(fn) int FDECL((*fn), (int)); { }\n", {},
+     "int f(fn) int FDECL((*fn), (int)); { }\n", left("1", "f", "a declaration it cannot split")},
+    {"DeclarationWithoutSemicolon", {C}, "int f(a) int a { }\n", {}, "int f(a) int a { }\n",
+     left("1", "f", "a declaration it cannot split")},
+
+    // The command line.
+    {"OtherOptionsAreUsageErrors", {C, "-s"}, "", {}, "", usage_text(), 1},
+    {"ConvertNotFirst", {"-s", C}, "", {}, "", usage_text(), 1},
+    {"InPlaceWithoutConvert", {"-i", "a.c"}, "", {{"a.c", ""}}, "", usage_text(), 1},
+    {"InPlaceWithoutFiles", {C, "-i"}, "", {}, "", usage_text(), 1},
+    {"MissingFile", {C, "a.c", "missing.c"}, "", {{"a.c", "f(a) int a; { }\n"}}, "f(int a) { }\n",
+     "missing.c: No such file or directory\n", 1},
+    {"Help", {"--help"}, "", {}, usage_text(), "", 0},
+    {"Version", {"--version"}, "", {}, "declmine 1.0.0\n", "", 0},
+    {"OtherLongOption", {"--verbose"}, "", {}, "", usage_text(), 1},
+    {"HelpNotFirst", {"-z", "--help"}, "", {}, "", usage_text(), 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Convert, EndToEnd, testing::ValuesIn(CASES), case_name);
+
+TEST(ConvertInPlace, RewritesWithThePermissionsAndLeavesTheRestAlone) {
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "a.c", "b.c", "sub/c.c"},
+      .files = {{"a.c", "f(a) int a; { }\n"}, {"b.c", "int g(int b) { }\n"}},
+      .prepare = [](const std::string& dir) {
+        chmod((dir + "/a.c").c_str(), 0640);
+        mkdir((dir + "/sub").c_str(), 0755);
+        int fd = open((dir + "/sub/c.c").c_str(), O_WRONLY | O_CREAT, 0600);
+        if (write(fd, "h(c) char *c; { }\n", 18) != 18) abort();
+        close(fd);
+      },
+      .restore = [](const std::string& dir) {
+        // The file in the folder is read back here, where the harness looks at the top only.
+        int fd = open((dir + "/sub/c.c").c_str(), O_RDONLY);
+        char text[64] = {};
+        if (read(fd, text, sizeof text - 1) < 0) abort();
+        close(fd);
+        EXPECT_STREQ(text, "h(char *c) { }\n");
+        struct stat status;
+        EXPECT_EQ(stat((dir + "/sub/c.c").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(system(("test $(ls -A '" + dir + "/sub' | wc -l) = 1").c_str()), 0) << "a stray file";
+      }});
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.files["a.c"].content, "f(int a) { }\n");
+  EXPECT_EQ(outcome.files["a.c"].mode, 0640u);
+  EXPECT_EQ(outcome.files["b.c"].content, "int g(int b) { }\n");
+  EXPECT_EQ(outcome.files.size(), 3u) << "a stray temporary file";  // a.c, b.c, sub
+}
+
+TEST(ConvertInPlace, FileWithNothingToConvertIsNotRewritten) {
+  uint64_t inode_before = 0;
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "a.c"},
+      .files = {{"a.c", "int g(int b) { }\nf(a) int a; int x; { }\n"}},
+      .prepare = [&](const std::string& dir) {
+        struct stat status;
+        stat((dir + "/a.c").c_str(), &status);
+        inode_before = status.st_ino;
+      }});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "a.c:2: f: left in old style: declares x, which is not in its list\n");
+  EXPECT_EQ(outcome.files["a.c"].inode, inode_before);
+  EXPECT_EQ(outcome.files.size(), 1u);
+}
+
+TEST(ConvertInPlace, MissingFileAmongSeveralStopsTheRun) {
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "a.c", "missing.c", "b.c"},
+      .files = {{"a.c", "f(a) int a; { }\n"}, {"b.c", "g(b) int b; { }\n"}}});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "missing.c: No such file or directory\n");
+  EXPECT_EQ(outcome.files["a.c"].content, "f(int a) { }\n");
+  EXPECT_EQ(outcome.files["b.c"].content, "g(b) int b; { }\n");
+  EXPECT_EQ(outcome.files.size(), 2u);
+}
+
+TEST(ConvertInPlace, UnreadableFileStaysAsItWas) {
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "a.c", "dir.c"},
+      .files = {{"a.c", "f(a) int a; { }\n"}},
+      .prepare = [](const std::string& dir) { mkdir((dir + "/dir.c").c_str(), 0755); }});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "dir.c: Is a directory\n");
+  EXPECT_EQ(outcome.files["a.c"].content, "f(int a) { }\n");
+  EXPECT_EQ(outcome.files.size(), 2u) << "a stray temporary file";
+}
+
+TEST(ConvertInPlace, FolderThatCannotBeWritten) {
+  // Even the superuser cannot write an immutable folder; others cannot write one without the
+  // write permission.
+  bool locked = false;
+  auto lock = [&](const std::string& dir, bool on) {
+    std::string folder = dir + "/ro";
+    if (geteuid() != 0) {
+      bool done = chmod(folder.c_str(), on ? 0555 : 0755) == 0;
+      if (on) locked = done;
+      return;
+    }
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+      if (fd >= 0) close(fd);
+      return;
+    }
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    bool done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (on) locked = done;
+    close(fd);
+  };
+  std::string left_content;
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "ro/a.c"},
+      .prepare = [&](const std::string& dir) {
+        mkdir((dir + "/ro").c_str(), 0755);
+        int fd = open((dir + "/ro/a.c").c_str(), O_WRONLY | O_CREAT, 0644);
+        if (write(fd, "f(a) int a; { }\n", 16) != 16) abort();
+        close(fd);
+        lock(dir, true);
+      },
+      .restore = [&](const std::string& dir) {
+        lock(dir, false);
+        int fd = open((dir + "/ro/a.c").c_str(), O_RDONLY);
+        char text[64] = {};
+        if (read(fd, text, sizeof text - 1) < 0) abort();
+        close(fd);
+        left_content = text;
+        EXPECT_EQ(system(("test $(ls -A '" + dir + "/ro' | wc -l) = 1").c_str()), 0) << "a stray file";
+      }});
+  if (!locked) GTEST_SKIP() << "the folder could not be made unwritable here";
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, geteuid() == 0 ? "ro/a.c: Operation not permitted\n" : "ro/a.c: Permission denied\n");
+  EXPECT_EQ(left_content, "f(a) int a; { }\n");
+}
+
+TEST(ConvertInPlace, FullDevice) {
+  // A write that fails leaves the file as it was, with no temporary file: /dev/full stands for
+  // the file, where a rewrite could not be written.
+  Outcome outcome = run_binary(Invocation{.args = {C}, .input = "f(a) int a; { }\n", .output = StandardOutput::DevFull});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "standard output: No space left on device\n");
+}
+
+}  // namespace
