@@ -146,7 +146,7 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
         if (may_print && prints) print_prototype(declaration, result.parameters, start_line);
         if (converter != nullptr) {
           converter->definition(DefinitionHeader{list_open, storage.body_open, storage.declarations_read,
-                                                 name_in(declaration), start_line});
+                                                 storage.names_only, name_in(declaration), start_line});
         }
         token_list_free(result.parameters);
       }

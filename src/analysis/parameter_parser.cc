@@ -75,6 +75,18 @@ bool takes_int(const ParameterTable& table, size_t i) {
   return only != nullptr && !is_type_keyword(only->text());
 }
 
+// Whether the list, as phase 1 read it and no declaration has bound yet, is one word to each
+// parameter, none of them a type keyword.
+bool is_identifier_list(const ParameterTable& table) {
+  if (table.count() == 0) return false;
+  for (size_t i = 0; i < table.count(); ++i) {
+    const Token* first = table.param_table[i]->next;
+    if (table.param_bound[i]) continue;  // declared: it was a name
+    if (first == nullptr || first->next != nullptr || is_type_keyword(first->text())) return false;
+  }
+  return true;
+}
+
 // The prototype's parameter list, taking over the parameters' lists.
 Token* build_prototype_list(ParameterTable& table) {
   if (table.count() == 0) return token_new("void");
@@ -202,6 +214,7 @@ ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
       }
       storage.body_open = word.begin;
       storage.declarations_read = !first;
+      storage.names_only = is_identifier_list(table);
       break;  // an unfinished declaration is dropped
     }
     open.add(word, words.line);

@@ -105,6 +105,9 @@ struct ParseStorage {
   int64_t body_open = -1;
   // Whether words stood between the list's ")" and the body: old-style declarations.
   bool declarations_read = false;
+  // Whether the list held one word to each parameter, none of them a type keyword: an
+  // identifier list.
+  bool names_only = false;
 };
 
 // Reads the parameter list whose "(" has been read, any old-style declarations after it, and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "convert/header_rewrite.h"
 #include "output/writer.h"
@@ -57,12 +58,11 @@ void Converter::take_block_up_to(int64_t offset) {
 void Converter::write_out(std::string_view bytes) {
   output_bytes(bytes.data(), bytes.size());
   // The last line so far, for aligning a list written one parameter per line.
-  size_t newline = bytes.rfind('\n');
-  if (newline != std::string_view::npos) {
+  if (const void* newline = memrchr(bytes.data(), '\n', bytes.size())) {
     line_.clear();
     line_too_long_ = false;
     line_columns_ = 0;
-    bytes.remove_prefix(newline + 1);
+    bytes.remove_prefix(static_cast<const char*>(newline) - bytes.data() + 1);
   }
   line_columns_ = width_of(bytes, line_columns_);
   if (line_too_long_ || line_.size() + bytes.size() > LINE_KEPT) {
@@ -112,7 +112,8 @@ void Converter::release_to(int64_t offset, bool keep_holding) {
 }
 
 void Converter::definition(const DefinitionHeader& header) {
-  if (!holding() || hold_from_ != header.list_open + 1 || header.body_open < taken_to_) {
+  if (!holding() || hold_from_ != header.list_open + 1 || header.body_open < taken_to_ ||
+      (!header.has_declarations && !header.names_only)) {
     release_to(read_to(), false);
     return;
   }

@@ -23,6 +23,7 @@ struct DefinitionHeader {
   int64_t list_open;      // offset of the "(" of its parameter list in the input
   int64_t body_open;      // offset of the "{" of its body
   bool has_declarations;  // words stand between the list's ")" and the body
+  bool names_only;        // the list is one word to each parameter, none a type keyword
   std::string_view name;  // the function's name, for messages
   int64_t line;           // the line where its parameter list opens, for messages
 };

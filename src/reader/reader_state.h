@@ -28,6 +28,9 @@ struct ReaderState {
   int open_quote = 0;         // quote character of the literal being read, 0 for none
   int lookahead = ' ';        // the character after the last word next_word returned
   int64_t lookahead_at = 0;   // where it stands in the input, for the tracked reading
+  // The statement whose word a block is whose rest the tracked reading has still to read.
+  uint64_t block_statement = 0;
+  bool block_statement_begun = false;
   int64_t brace_depth = 0;    // depth of the brace block being read as one word, 0 outside any
   uint64_t statement = 0;     // number of the declaration scanner's current statement
   bool statement_begun = false;   // a word of the current statement has been read

@@ -178,19 +178,35 @@ int next_word_tracked(Word& word, InputStream& in) {
   ReaderState& state = reader_state;
   int c = state.lookahead;
   int64_t at = state.lookahead_at;
-  if (c == LOOKAHEAD_BLOCK) {
-    if (read_block_rest(in) < 0) {
-      state.lookahead = EOF;
-      return -1;
-    }
-    c = LOOKAHEAD_UNREAD;
-  }
   auto read = [&] {
     c = read_source_char(in);
     at = offset_of(in, in.pos) - 1;
+    // A "/" is given back behind the character after it, which a carriage return and newline
+    // read as one: then the carriage return stands between.
+    if (c == '/' && in.pos > in.buffer && in.pos[-1] == '\r') --at;
   };
-  if (c == LOOKAHEAD_UNREAD) read();
-  while (c > 0 && is_space(c)) read();
+  if (c == LOOKAHEAD_BLOCK) {
+    // The rest of the block, and the character after it, read as they would have been with the
+    // "{": in the statement that the block is a word of.
+    uint64_t statement = state.statement;
+    bool begun = state.statement_begun;
+    state.statement = state.block_statement;
+    state.statement_begun = state.block_statement_begun;
+    bool closed = read_block_rest(in) >= 0;
+    if (closed) read();
+    state.statement = statement;
+    state.statement_begun = begun;
+    if (!closed) {
+      state.lookahead = EOF;
+      return -1;
+    }
+  } else if (c == LOOKAHEAD_UNREAD) {
+    read();
+  }
+  while (c > 0 && is_space(c)) {
+    skip_blank_run(in);  // the blanks that stand in the buffer as they are
+    read();
+  }
   if (c < 0) {
     state.lookahead = EOF;
     return -1;
@@ -200,6 +216,8 @@ int next_word_tracked(Word& word, InputStream& in) {
   if (c == '{') {
     word.refer_to(BLOCK_TEXT, 2);
     state.lookahead = LOOKAHEAD_BLOCK;
+    state.block_statement = state.statement;
+    state.block_statement_begun = state.statement_begun;
     return 0;
   }
   if (!is_word_char(c)) {
@@ -211,6 +229,7 @@ int next_word_tracked(Word& word, InputStream& in) {
   text.clear();
   do {
     text.push_back(static_cast<char>(c));
+    take_word_run(in, text);  // the letters and digits that stand in the buffer as they are
     read();
   } while (is_word_char(c));
   word.use_storage();
