@@ -181,9 +181,12 @@ int next_word_tracked(Word& word, InputStream& in) {
   auto read = [&] {
     c = read_source_char(in);
     at = offset_of(in, in.pos) - 1;
-    // A "/" is given back behind the character after it, which a carriage return and newline
-    // read as one: then the carriage return stands between.
-    if (c == '/' && in.pos > in.buffer && in.pos[-1] == '\r') --at;
+    // A "/" is read with the character after it, which is given back: where that was a carriage
+    // return and a newline, read as one, the newline alone is, and the carriage return stands
+    // between.
+    if (c == '/' && in.pos < in.end && *in.pos == '\n' && in.pos > in.buffer && in.pos[-1] == '\r') {
+      --at;
+    }
   };
   if (c == LOOKAHEAD_BLOCK) {
     // The rest of the block, and the character after it, read as they would have been with the
