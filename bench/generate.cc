@@ -3,6 +3,7 @@
 // clang-format off
 //   generate corpus BYTES        ordinary C: definitions new and old, comments, literals, directives,
 //                                conditionals (some whose first arm leaves a block open)
+//   generate oldstyle BYTES      the same proportions, with old-style definitions only
 //   generate statement N         a statement of N words and no ";"
 //   generate parameters N        a definition with N parameters
 //   generate declarators N       an old-style definition of N parameters declared in one declaration
@@ -197,7 +198,8 @@ std::string file_level(Random& r) {
   }
 }
 
-void corpus(uint64_t bytes) {
+// `old_code`: old-style code, whose definitions are all old-style ones; otherwise ordinary code.
+void corpus(uint64_t bytes, bool old_code) {
   Random r;
   uint64_t written = 0;
   while (written < bytes) {
@@ -212,11 +214,11 @@ void corpus(uint64_t bytes) {
     else if (kind < 62)
       unit = file_level(r);
     else if (kind < 65)
-      unit = new_style(r);
+      unit = old_code ? old_style(r) : new_style(r);
     else if (kind < 68)
       unit = old_style(r);
     else
-      unit = portable(r);
+      unit = old_code ? old_style(r) : portable(r);
     written += unit.size();
     emit(unit);
   }
@@ -231,14 +233,14 @@ void repeat(const std::string& piece, uint64_t n) {
 int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr,
-            "usage: generate corpus|statement|parameters|declarators|parentheses|braces|"
+            "usage: generate corpus|oldstyle|statement|parameters|declarators|parentheses|braces|"
             "identifier|literal|comment|glued|calls N\n");
     return 2;
   }
   std::string shape = argv[1];
   uint64_t n = strtoull(argv[2], nullptr, 10);
-  if (shape == "corpus") {
-    corpus(n);
+  if (shape == "corpus" || shape == "oldstyle") {
+    corpus(n, shape == "oldstyle");
   } else if (shape == "statement") {
     repeat("word ", n);
   } else if (shape == "parameters") {

@@ -56,6 +56,7 @@ def commands_for(path):
         ("cat > /dev/null", ["cat", path], None),
         ("declmine", [DECLMINE, path], None),
         ("declmine -s -n", [DECLMINE, "-s", "-n", path], None),
+        ("declmine --convert", [DECLMINE, "--convert", path], None),
     ]
     if not SMOKE:
         if have("ctags"):
@@ -210,8 +211,10 @@ def main():
         if os.path.exists(library):
             compare("glibc 2.36, every .c file (from Debian's glibc-source)", library)
         compare("generated corpus", generate(os.path.join(WORK, "corpus-100000000.c"), "corpus", 100_000_000))
+        compare("generated old-style code", generate(os.path.join(WORK, "oldstyle-20000000.c"), "oldstyle", 20_000_000))
     else:
         compare("generated corpus", generate(os.path.join(WORK, "corpus-1000000.c"), "corpus", 1_000_000))
+        compare("generated old-style code", generate(os.path.join(WORK, "oldstyle-1000000.c"), "oldstyle", 1_000_000))
     memory()
     hostile()
     if not SMOKE:

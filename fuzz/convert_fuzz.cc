@@ -35,7 +35,8 @@ std::string converted(const uint8_t* data, size_t size, size_t capacity, size_t&
   flush_output();
   rewritten = converter.rewritten();
   std::string written(static_cast<size_t>(lseek(output_file, 0, SEEK_END)), '\0');
-  if (pread(output_file, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size())) {
+  if (pread(output_file, written.data(), written.size(), 0) !=
+      static_cast<ssize_t>(written.size())) {
     abort();
   }
   return written;
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string once = converted(data, size, small, rewritten);
   if (converted(data, size, size + 2, again) != once || again != rewritten) abort();
   if (rewritten == 0 && once != std::string(reinterpret_cast<const char*>(data), size)) abort();
-  std::string twice = converted(reinterpret_cast<const uint8_t*>(once.data()), once.size(), small, again);
+  std::string twice =
+      converted(reinterpret_cast<const uint8_t*>(once.data()), once.size(), small, again);
   if (twice != once || again != 0) abort();
   return 0;
 }

@@ -108,7 +108,7 @@ int read_typedef(WordFilter& words, Word& word) {
   std::string held;
   bool holding = false;
   bool first_declarator = true;
-  bool plain = true;          // the declarator read so far is identifier-like words only
+  bool plain = true;            // the declarator read so far is identifier-like words only
   size_t declarator_words = 0;  // in a later declarator
   int64_t depth = 0;
   for (;;) {

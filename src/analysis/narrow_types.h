@@ -31,7 +31,7 @@ class NarrowTypes {
  private:
   struct Entry {
     uint64_t hash = 0;
-    std::string name;   // empty: a free entry
+    std::string name;  // empty: a free entry
     NarrowKind kind = NarrowKind::NONE;
     bool removed = false;  // a name that was learnt and dropped again; its entry stays taken
   };

@@ -65,7 +65,8 @@ const Token* first_nonempty(const Token* list) {
 // word in the list (other than "void"), or declared by its name alone ("register c;", "c;").
 bool takes_int(const ParameterTable& table, size_t i) {
   const Token* first = table.param_table[i]->next;
-  if (!table.param_bound[i]) return first == nullptr || (first->next == nullptr && first->view() != "void");
+  if (!table.param_bound[i])
+    return first == nullptr || (first->next == nullptr && first->view() != "void");
   const Token* only = nullptr;
   for (const Token* t = first; t != nullptr; t = t->next) {
     if (t->length == 0) continue;

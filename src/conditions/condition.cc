@@ -15,7 +15,9 @@ constexpr size_t TOKEN_LIMIT = 4096;
 constexpr size_t EXPANSION_LIMIT = 64;
 constexpr int NESTING_LIMIT = 64;
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_identifier_start(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -24,12 +26,12 @@ bool is_identifier_char(char c) { return is_identifier_start(c) || is_digit(c); 
 
 enum class Kind {
   END,
-  NUMBER,       // a preprocessing number: an integer literal, or a float or malformed one
+  NUMBER,  // a preprocessing number: an integer literal, or a float or malformed one
   IDENTIFIER,
-  ZERO_NAME,    // a macro's name inside its own expansion, which is not expanded again: 0
-  CHARACTER,    // a character constant, whose value is not worked out
-  PUNCTUATOR,   // an operator or a parenthesis that a condition may hold
-  OTHER,        // anything else: "," and "=" among them, which make a condition void
+  ZERO_NAME,   // a macro's name inside its own expansion, which is not expanded again: 0
+  CHARACTER,   // a character constant, whose value is not worked out
+  PUNCTUATOR,  // an operator or a parenthesis that a condition may hold
+  OTHER,       // anything else: "," and "=" among them, which make a condition void
 };
 
 struct Piece {
@@ -73,7 +75,8 @@ class Cutter {
           return Piece{Kind::PUNCTUATOR, pair};
         }
       }
-      if (std::string_view("+-*/%<>&^|!~?:()").find(c) != std::string_view::npos) kind = Kind::PUNCTUATOR;
+      if (std::string_view("+-*/%<>&^|!~?:()").find(c) != std::string_view::npos)
+        kind = Kind::PUNCTUATOR;
     }
     return Piece{kind, text_.substr(start, at_ - start)};
   }
@@ -86,7 +89,9 @@ class Cutter {
 // The tokens of a condition with its object-like macros expanded through their values.
 class Expander {
  public:
-  explicit Expander(std::string_view condition) { sources_.push_back(Source{Cutter(condition), {}}); }
+  explicit Expander(std::string_view condition) {
+    sources_.push_back(Source{Cutter(condition), {}});
+  }
   // The next token, macros expanded; with `raw`, the next token as it stands (the name after
   // "defined"). Sets `void_` where a limit is passed.
   Piece next(bool raw = false) {
@@ -224,7 +229,9 @@ class Evaluator {
   }
 
   // The usual arithmetic conversions of two operands: unsigned if either is.
-  static bool either_unsigned(const Value& a, const Value& b) { return a.is_unsigned || b.is_unsigned; }
+  static bool either_unsigned(const Value& a, const Value& b) {
+    return a.is_unsigned || b.is_unsigned;
+  }
 
   Value conditional() {
     Value condition = logical_or();
@@ -280,7 +287,8 @@ class Evaluator {
   }
 
   template <typename Next, typename Combine>
-  Value binary_level(Next next, std::initializer_list<std::string_view> operators, Combine combine) {
+  Value binary_level(Next next, std::initializer_list<std::string_view> operators,
+                     Combine combine) {
     Value result = (this->*next)();
     for (;;) {
       std::string_view taken;
@@ -312,50 +320,59 @@ class Evaluator {
     });
   }
   Value equality() {
-    return binary_level(&Evaluator::relational, {"==", "!="}, [](std::string_view op, Value a, Value b) {
-      return truth((a.bits == b.bits) == (op == "=="));
-    });
+    return binary_level(&Evaluator::relational, {"==", "!="},
+                        [](std::string_view op, Value a, Value b) {
+                          return truth((a.bits == b.bits) == (op == "=="));
+                        });
   }
   Value relational() {
-    return binary_level(&Evaluator::shift, {"<=", ">=", "<", ">"}, [](std::string_view op, Value a, Value b) {
-      bool less, equal = a.bits == b.bits;
-      if (either_unsigned(a, b)) {
-        less = a.bits < b.bits;
-      } else {
-        less = as_signed(a.bits) < as_signed(b.bits);
-      }
-      if (op == "<") return truth(less);
-      if (op == "<=") return truth(less || equal);
-      if (op == ">") return truth(!less && !equal);
-      return truth(!less);
-    });
+    return binary_level(&Evaluator::shift, {"<=", ">=", "<", ">"},
+                        [](std::string_view op, Value a, Value b) {
+                          bool less, equal = a.bits == b.bits;
+                          if (either_unsigned(a, b)) {
+                            less = a.bits < b.bits;
+                          } else {
+                            less = as_signed(a.bits) < as_signed(b.bits);
+                          }
+                          if (op == "<") return truth(less);
+                          if (op == "<=") return truth(less || equal);
+                          if (op == ">") return truth(!less && !equal);
+                          return truth(!less);
+                        });
   }
   Value shift() {
-    return binary_level(&Evaluator::additive, {"<<", ">>"}, [](std::string_view op, Value a, Value b) {
-      // A count that is negative or 64 or more gives no value; the result has the left type.
-      if ((!b.is_unsigned && as_signed(b.bits) < 0) || b.bits >= 64) return none();
-      unsigned count = static_cast<unsigned>(b.bits);
-      if (op == "<<") return Value{a.bits << count, a.is_unsigned, true};
-      if (a.is_unsigned) return Value{a.bits >> count, true, true};
-      return signed_value(as_signed(a.bits) >> count);
-    });
+    return binary_level(&Evaluator::additive, {"<<", ">>"},
+                        [](std::string_view op, Value a, Value b) {
+                          // A count that is negative or 64 or more gives no value; the result has
+                          // the left type.
+                          if ((!b.is_unsigned && as_signed(b.bits) < 0) || b.bits >= 64)
+                            return none();
+                          unsigned count = static_cast<unsigned>(b.bits);
+                          if (op == "<<") return Value{a.bits << count, a.is_unsigned, true};
+                          if (a.is_unsigned) return Value{a.bits >> count, true, true};
+                          return signed_value(as_signed(a.bits) >> count);
+                        });
   }
   Value additive() {
-    return binary_level(&Evaluator::multiplicative, {"+", "-"}, [](std::string_view op, Value a, Value b) {
-      // Signed overflow wraps: the sum is worked out on the bits.
-      return Value{op == "+" ? a.bits + b.bits : a.bits - b.bits, either_unsigned(a, b), true};
-    });
+    return binary_level(
+        &Evaluator::multiplicative, {"+", "-"}, [](std::string_view op, Value a, Value b) {
+          // Signed overflow wraps: the sum is worked out on the bits.
+          return Value{op == "+" ? a.bits + b.bits : a.bits - b.bits, either_unsigned(a, b), true};
+        });
   }
   Value multiplicative() {
-    return binary_level(&Evaluator::unary, {"*", "/", "%"}, [](std::string_view op, Value a, Value b) {
-      bool is_unsigned = either_unsigned(a, b);
-      if (op == "*") return Value{a.bits * b.bits, is_unsigned, true};
-      if (b.bits == 0) return none();  // division by zero
-      if (is_unsigned) return Value{op == "/" ? a.bits / b.bits : a.bits % b.bits, true, true};
-      int64_t x = as_signed(a.bits), y = as_signed(b.bits);
-      if (x == INT64_MIN && y == -1) return signed_value(op == "/" ? INT64_MIN : 0);  // wraps
-      return signed_value(op == "/" ? x / y : x % y);
-    });
+    return binary_level(&Evaluator::unary, {"*", "/", "%"},
+                        [](std::string_view op, Value a, Value b) {
+                          bool is_unsigned = either_unsigned(a, b);
+                          if (op == "*") return Value{a.bits * b.bits, is_unsigned, true};
+                          if (b.bits == 0) return none();  // division by zero
+                          if (is_unsigned)
+                            return Value{op == "/" ? a.bits / b.bits : a.bits % b.bits, true, true};
+                          int64_t x = as_signed(a.bits), y = as_signed(b.bits);
+                          if (x == INT64_MIN && y == -1)
+                            return signed_value(op == "/" ? INT64_MIN : 0);  // wraps
+                          return signed_value(op == "/" ? x / y : x % y);
+                        });
   }
 
   Value unary() {
@@ -364,7 +381,8 @@ class Evaluator {
     std::string signs;
     for (;;) {
       Piece p = tokens_.peek();
-      if (p.kind != Kind::PUNCTUATOR || p.text.size() != 1 || std::string_view("!~-+").find(p.text[0]) == std::string_view::npos) {
+      if (p.kind != Kind::PUNCTUATOR || p.text.size() != 1 ||
+          std::string_view("!~-+").find(p.text[0]) == std::string_view::npos) {
         break;
       }
       signs.push_back(p.text[0]);

@@ -57,10 +57,10 @@ class Converter {
 
   InputStream* in_ = nullptr;
   const char* name_ = "";
-  int64_t taken_to_ = 0;    // every byte before this has been written out or held
-  int64_t hold_from_ = -1;  // the first byte held, or -1 when nothing is held
-  std::string held_;        // the bytes from hold_from_ to taken_to_
-  std::string line_;        // the output's last line so far, for aligning a rewritten list
+  int64_t taken_to_ = 0;        // every byte before this has been written out or held
+  int64_t hold_from_ = -1;      // the first byte held, or -1 when nothing is held
+  std::string held_;            // the bytes from hold_from_ to taken_to_
+  std::string line_;            // the output's last line so far, for aligning a rewritten list
   bool line_too_long_ = false;  // too long to keep: only its width is known
   size_t line_columns_ = 0;
   size_t rewritten_ = 0;

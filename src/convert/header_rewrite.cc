@@ -218,9 +218,9 @@ size_t read_declarator(const Header& h, size_t t, size_t end, const Listed& list
 
 struct Parameter {
   std::string_view name;
-  size_t list_token;             // its name in the identifier list
-  size_t declarator_end = NONE;  // the last token of its declarator, once declared
-  std::string text;              // as the new list writes it; empty until declared
+  size_t list_token;                       // its name in the identifier list
+  size_t declarator_end = NONE;            // the last token of its declarator, once declared
+  std::string text;                        // as the new list writes it; empty until declared
   std::vector<std::string_view> comments;  // written beside it
 };
 
@@ -317,7 +317,8 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     for (size_t d = t + types; d < end;) {
       size_t name = NONE;
       size_t after = read_declarator(h, d, end, listed, name);
-      if (after == NONE || (after < end && !h.is(after, ","))) return leave("a declaration it cannot split");
+      if (after == NONE || (after < end && !h.is(after, ",")))
+        return leave("a declaration it cannot split");
       std::string declared(h.token(name));
       Parameter* parameter = nullptr;
       for (Parameter& p : parameters) {
@@ -376,7 +377,8 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     }
     comments = true;
     bool inside = false;
-    for (const Span& s : spans) inside = inside || (h.piece_index(s.first) < p && p < h.piece_index(s.last));
+    for (const Span& s : spans)
+      inside = inside || (h.piece_index(s.first) < p && p < h.piece_index(s.last));
     if (inside) continue;
     if (owner != nullptr) {
       owner->comments.push_back(h.text_of(h.pieces()[p]));
@@ -387,7 +389,8 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   if (!leading.empty()) {
     Parameter* first = &parameters[0];
     for (Parameter& q : parameters) {
-      if (q.declarator_end != NONE && (first->declarator_end == NONE || q.declarator_end < first->declarator_end)) {
+      if (q.declarator_end != NONE &&
+          (first->declarator_end == NONE || q.declarator_end < first->declarator_end)) {
         first = &q;
       }
     }

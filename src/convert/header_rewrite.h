@@ -28,4 +28,5 @@ struct ListPlace {
 };
 
 // `has_declarations`: the analysis read words between the list's ")" and the body.
-HeaderRewrite rewrite_header(std::string_view header, bool has_declarations, const ListPlace& place);
+HeaderRewrite rewrite_header(std::string_view header, bool has_declarations,
+                             const ListPlace& place);

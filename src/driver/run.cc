@@ -85,8 +85,8 @@ int convert_in_place(const char* name) {
   }
   std::string path = name;
   size_t slash = path.rfind('/');
-  temporary_path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                   ".declmine-XXXXXX";
+  temporary_path =
+      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".declmine-XXXXXX";
   int out = mkstemp(temporary_path.data());
   if (out < 0) {
     int error = errno;
@@ -128,7 +128,8 @@ int run_conversion(int argc, char** argv) {
   if (in_place && next == argc) return report_usage();  // -i needs files to rewrite
   if (next == argc) {
     Converter converter;
-    if (int error = scan_input(STDIN_FILENO, ScanPurpose::CONVERSION, &converter, "standard input")) {
+    if (int error =
+            scan_input(STDIN_FILENO, ScanPurpose::CONVERSION, &converter, "standard input")) {
       return fail_on_input("standard input", error);
     }
   }
