@@ -16,6 +16,7 @@
 #include <string>
 
 #include "analysis/declaration_scanner.h"
+#include "analysis/narrow_types.h"
 #include "driver/options.h"
 #include "fuzz_support.h"
 #include "output/writer.h"
@@ -29,6 +30,7 @@ int output_file = -1;
 // What scanning `data` with a buffer of `capacity` bytes writes.
 std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
   if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
+  narrow_types.clear();  // each run learns its typedef names afresh
   FuzzInput input(data, size, capacity);
   macro_table.start_input();
   scan_declarations(input.in);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "analysis/declaration_scanner.h"
+#include "analysis/narrow_types.h"
 #include "convert/converter.h"
 #include "fuzz_support.h"
 #include "output/writer.h"
@@ -27,6 +28,7 @@ int output_file = -1;
 // definitions it rewrote.
 std::string converted(const uint8_t* data, size_t size, size_t capacity, size_t& rewritten) {
   if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
+  narrow_types.clear();  // each run learns its typedef names afresh
   FuzzInput input(data, size, capacity);
   Converter converter;
   converter.start(input.in, "fuzz");
