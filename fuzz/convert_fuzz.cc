@@ -23,6 +23,7 @@
 namespace {
 
 int output_file = -1;
+FILE* messages = nullptr;
 
 // What converting `size` bytes at `data` with a buffer of `capacity` bytes writes, and how many
 // definitions it rewrote.
@@ -31,6 +32,7 @@ std::string converted(const uint8_t* data, size_t size, size_t capacity, size_t&
   narrow_types.clear();  // each run learns its typedef names afresh
   FuzzInput input(data, size, capacity);
   Converter converter;
+  converter.messages = messages;
   converter.start(input.in, "fuzz");
   scan_declarations(input.in, ScanPurpose::CONVERSION, &converter);
   converter.finish();
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (output_file < 0) abort();
   set_output_descriptor(output_file);
   // The messages about definitions left in old style are not looked at.
-  if (freopen("/dev/null", "w", stderr) == nullptr) abort();
+  messages = fopen("/dev/null", "w");
+  if (messages == nullptr) abort();
   configure_conditions(false);
   return 0;
 }

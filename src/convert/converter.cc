@@ -125,7 +125,7 @@ void Converter::definition(const DefinitionHeader& header) {
   place.columns = line_columns_;
   HeaderRewrite rewrite = rewrite_header(text, header.has_declarations, place);
   if (rewrite.outcome == HeaderRewrite::LEFT) {
-    fprintf(stderr, "%s:%lld: %.*s: left in old style: %s\n", name_,
+    fprintf(messages, "%s:%lld: %.*s: left in old style: %s\n", name_,
             static_cast<long long>(header.line), static_cast<int>(header.name.size()),
             header.name.data(), rewrite.reason.c_str());
   }

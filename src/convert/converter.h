@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ class Converter {
   void definition(const DefinitionHeader& header);
   // Writes out what is left at the end of the input.
   void finish();
+  // Where the messages about definitions left in old style go.
+  FILE* messages = stderr;
   // How many definitions were rewritten.
   size_t rewritten() const { return rewritten_; }
   // The offset up to which the input has been read.
