@@ -25,29 +25,24 @@
 
 namespace {
 
-int output_file = -1;
+MemoryOutput* output = nullptr;
 
 // What scanning `data` with a buffer of `capacity` bytes writes.
 std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
-  if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
+  output->clear();
   narrow_types.clear();  // each run learns its typedef names afresh
   FuzzInput input(data, size, capacity);
   macro_table.start_input();
   scan_declarations(input.in);
   flush_output();
-  std::string written(static_cast<size_t>(lseek(output_file, 0, SEEK_END)), '\0');
-  if (pread(output_file, written.data(), written.size(), 0) != static_cast<ssize_t>(written.size())) {
-    abort();
-  }
-  return written;
+  return output->written();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  output_file = memfd_create("declmine-fuzz-output", 0);
-  if (output_file < 0) abort();
-  set_output_descriptor(output_file);
+  output = new MemoryOutput;
+  set_output_descriptor(output->fd());
   return 0;
 }
 

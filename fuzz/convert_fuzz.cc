@@ -22,13 +22,13 @@
 
 namespace {
 
-int output_file = -1;
+MemoryOutput* output = nullptr;
 FILE* messages = nullptr;
 
 // What converting `size` bytes at `data` with a buffer of `capacity` bytes writes, and how many
 // definitions it rewrote.
 std::string converted(const uint8_t* data, size_t size, size_t capacity, size_t& rewritten) {
-  if (ftruncate(output_file, 0) != 0 || lseek(output_file, 0, SEEK_SET) != 0) abort();
+  output->clear();
   narrow_types.clear();  // each run learns its typedef names afresh
   FuzzInput input(data, size, capacity);
   Converter converter;
@@ -38,20 +38,14 @@ std::string converted(const uint8_t* data, size_t size, size_t capacity, size_t&
   converter.finish();
   flush_output();
   rewritten = converter.rewritten();
-  std::string written(static_cast<size_t>(lseek(output_file, 0, SEEK_END)), '\0');
-  if (pread(output_file, written.data(), written.size(), 0) !=
-      static_cast<ssize_t>(written.size())) {
-    abort();
-  }
-  return written;
+  return output->written();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  output_file = memfd_create("declmine-fuzz-output", 0);
-  if (output_file < 0) abort();
-  set_output_descriptor(output_file);
+  output = new MemoryOutput;
+  set_output_descriptor(output->fd());
   // The messages about definitions left in old style are not looked at.
   messages = fopen("/dev/null", "w");
   if (messages == nullptr) abort();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "conditions/condition.h"
@@ -50,3 +51,25 @@ inline void configure_conditions(bool evaluated) {
   }
   macro_table.configuring = false;
 }
+
+// Standard output as an in-memory file, written afresh for each run of a target.
+class MemoryOutput {
+ public:
+  MemoryOutput() : fd_(memfd_create("declmine-fuzz-output", 0)) {
+    if (fd_ < 0) abort();
+  }
+  int fd() const { return fd_; }
+  // Empties it, for a run to write.
+  void clear() const {
+    if (ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) abort();
+  }
+  // What the run wrote, once the writer's buffer is flushed.
+  std::string written() const {
+    std::string text(static_cast<size_t>(lseek(fd_, 0, SEEK_END)), '\0');
+    if (pread(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) abort();
+    return text;
+  }
+
+ private:
+  int fd_;
+};

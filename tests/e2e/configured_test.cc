@@ -4,12 +4,6 @@
 
 namespace {
 
-std::string repeated(const std::string& piece, size_t count) {
-  std::string text;
-  for (size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
-
 const std::string F = "int f _P((int a));\n";
 const std::string G = "int g _P((int b));\n";
 const std::string F_OR_G = "#if X\nint f(int a) { }\n#else\nint g(int b) { }\n#endif\n";

@@ -6,13 +6,6 @@
 
 namespace {
 
-std::string repeated(const std::string& piece, size_t count) {
-  std::string text;
-  text.reserve(piece.size() * count);
-  for (size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
-
 const std::string F = "int f _P((int a));\n";
 
 const Case CASES[] = {

@@ -61,6 +61,13 @@ const std::string MACRO_TRAILER = "\n#undef _P\n";
 
 std::string with_macro_block(const std::string& lines) { return MACRO_BLOCK + lines + MACRO_TRAILER; }
 
+std::string repeated(const std::string& piece, size_t count) {
+  std::string text;
+  text.reserve(piece.size() * count);
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
 std::string usage_text() {
   return std::string("\nUsage: ") + DECLMINE_BINARY +
          " [-e][-n][-p sym][-s][-x][-z][-A][-T file][-D name[=val]][-U name][files ...]\n"

@@ -69,6 +69,9 @@ extern const std::string MACRO_BLOCK;
 extern const std::string MACRO_TRAILER;
 std::string with_macro_block(const std::string& lines);
 
+// `piece` `count` times over.
+std::string repeated(const std::string& piece, size_t count);
+
 // The usage text as the binary writes it when run by its own path.
 std::string usage_text();
 

@@ -6,13 +6,6 @@
 
 namespace {
 
-std::string repeated(const std::string& piece, size_t count) {
-  std::string text;
-  text.reserve(piece.size() * count);
-  for (size_t i = 0; i < count; ++i) text += piece;
-  return text;
-}
-
 std::string many_declarators(int count, bool prototype) {
   std::string list, declarators, expected;
   for (int i = 0; i < count; ++i) {
