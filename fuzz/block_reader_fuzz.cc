@@ -1,12 +1,15 @@
 // Checks the reader's bulk path through brace blocks against reading the same bytes one character
-// at a time: both must end at the same byte with the same line count and line-start flag.
+// at a time: both must end at the same byte with the same line count and line-start flag. The
+// same for the rest of a literal, read a stretch at a time and one raw character at a time.
 //
 // Input layout: byte 0 chooses the buffer size (small sizes put buffer boundaries everywhere), byte
 // 1 whether the block starts at a line start (bit 0), which build of the bulk scans reads it
 // (bit 1), whether a conditional is open when it starts (bit 2) and whether that one opened
 // outside the block (bit 3), so that an alternative arm inside is passed over, and whether its arm
 // is one that is always compiled (bit 4), which passes over any alternative, and whether
-// conditionals are evaluated (bit 5); the rest is the text after the block's "{".
+// conditionals are evaluated (bit 5), or whether the text is the rest of a literal instead (bit
+// 6), opened by an apostrophe (bit 7) or a double quote; the rest is the text after the block's
+// "{" or the literal's quote.
 
 #include <unistd.h>
 
@@ -54,18 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data += 2;
   size -= 2;
 
-  Read bulk =
-      read_with(data, size, capacity, setting, [](InputStream& in) { return read_block_rest(in); });
-  Read plain = read_with(data, size, capacity, setting,
-                         [](InputStream& in) { return read_block_rest_plain(in); });
+  Read bulk, plain;
+  if (setting & 64) {
+    int quote = (setting & 128) ? '\'' : '"';
+    bulk = read_with(data, size, capacity, setting,
+                     [quote](InputStream& in) { return read_literal(in, quote); });
+    plain = read_with(data, size, capacity, setting,
+                      [quote](InputStream& in) { return read_literal_plain(in, quote); });
+  } else {
+    bulk = read_with(data, size, capacity, setting,
+                     [](InputStream& in) { return read_block_rest(in); });
+    plain = read_with(data, size, capacity, setting,
+                      [](InputStream& in) { return read_block_rest_plain(in); });
+  }
   if (bulk.result != plain.result || bulk.state.current_line != plain.state.current_line ||
       bulk.state.open_conditionals != plain.state.open_conditionals ||
       bulk.state.uncertain_conditionals != plain.state.uncertain_conditionals) {
     abort();
   }
-  // After end of input nothing more is read, so only a block that closed has a position that
-  // counts.
-  if (plain.result == 0 &&
+  // After end of input nothing more is read, so only a block or literal that closed has a
+  // position that counts.
+  if (plain.result >= 0 &&
       (bulk.offset != plain.offset || bulk.state.at_line_start != plain.state.at_line_start ||
        bulk.state.open_quote != plain.state.open_quote)) {
     abort();

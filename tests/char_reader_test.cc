@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,70 @@ TEST(CharReader, Literals) {
     EXPECT_EQ(open.chars, "x ");
     EXPECT_EQ(open.open_quote, '"');
     EXPECT_EQ(open.lines, 2);
+  }
+}
+
+// The bytes a backslash takes along, from a stretch's masks at once, against the rule applied one
+// byte at a time: a byte is taken along when the byte before it is a backslash that is not.
+TEST(CharReader, EscapedBytesFollowOddRunsOfBackslashes) {
+  std::mt19937_64 random(25);
+  const uint64_t patterns[] = {0, ~uint64_t{0}, 0x5555555555555555ULL, 0xAAAAAAAAAAAAAAAAULL,
+                               uint64_t{1} << 63, 0x8000000000000001ULL, 0x7FFFFFFFFFFFFFFFULL};
+  for (int round = 0; round < 20000; ++round) {
+    uint64_t backslashes = round < 7 ? patterns[round] : random() & random();
+    unsigned n = round % 5 == 0 ? 1 + static_cast<unsigned>(random() % 63) : 64;
+    backslashes &= byte_scan::bits_below(n);
+    for (uint64_t carry_in : {uint64_t{0}, uint64_t{1}}) {
+      uint64_t expected = 0;
+      bool taken = carry_in != 0;  // whether byte i is taken along
+      for (unsigned i = 0; i < n; ++i) {
+        if (taken) expected |= uint64_t{1} << i;
+        taken = !taken && ((backslashes >> i) & 1);
+      }
+      uint64_t carry = carry_in;
+      EXPECT_EQ(byte_scan::escaped_bytes(backslashes, n, carry), expected)
+          << std::hex << backslashes << " n " << std::dec << n << " carry " << carry_in;
+      EXPECT_EQ(carry, taken ? 1u : 0u) << std::hex << backslashes << " n " << std::dec << n;
+    }
+  }
+}
+
+// read_literal classes 64 bytes at a time; it must stop where reading one raw character at a time
+// stops, with the same line count, also where backslashes run across stretches and refills.
+TEST(CharReader, LiteralReadMatchesRawReads) {
+  const std::string texts[] = {
+      "abc\"rest",
+      "\\\"\\\\\"x",
+      "a\\\r\n\"b",
+      "a\r\n\\\r\"\"",
+      std::string(63, 'x') + "\\\"" + std::string(70, '\\') + "\"z",
+      std::string(62, '\\') + "\\\"\"",
+      std::string(64, '\\') + "\"\"",
+      std::string(65, '\\') + "\"\"",
+      std::string(100, '\n') + "\\" + std::string(27, '\n') + "'\"",
+      "\\x01\\x02\\\"\\\\\\'" + std::string(200, 'q') + "\\\n\"",
+      "never closed\n\\",
+      "\\",
+  };
+  for (bool wide : scan_builds()) {
+    WideScans scans(wide);
+    for (const std::string& text : texts) {
+      for (int quote : {'"', '\''}) {
+        for (size_t capacity : CAPACITIES) {
+          MemoryInput plain(text, capacity);
+          int expected = read_literal_plain(plain.in, quote);
+          ReaderState after_plain = reader_state;
+          int next_plain = read_raw_char(plain.in);
+          MemoryInput bulk(text, capacity);
+          EXPECT_EQ(read_literal(bulk.in, quote), expected) << text << ", buffer " << capacity;
+          EXPECT_EQ(reader_state.current_line, after_plain.current_line)
+              << text << ", buffer " << capacity;
+          EXPECT_EQ(reader_state.open_quote, after_plain.open_quote)
+              << text << ", buffer " << capacity;
+          EXPECT_EQ(read_raw_char(bulk.in), next_plain) << text << ", buffer " << capacity;
+        }
+      }
+    }
   }
 }
 

@@ -82,6 +82,28 @@ uint64_t mask_of(const unsigned char* p, size_t n, Chars... c) {
 
 inline uint64_t newlines_of(const unsigned char* p, size_t n) { return mask_of(p, n, '\n'); }
 
+// The bytes of an `n`-byte stretch that a backslash takes along, given the mask of its
+// backslashes: each byte that follows a run of an odd number of them. `carry` says on entry
+// whether the stretch's first byte is taken along by the last backslash of the stretch before
+// (1 or 0), and on return whether the first byte after the stretch is. The runs that begin on an
+// odd bit are carried away by an addition, which tells them from those that begin on an even bit
+// without a loop over the runs.
+inline uint64_t escaped_bytes(uint64_t backslashes, unsigned n, uint64_t& carry) {
+  constexpr uint64_t EVEN_BITS = 0x5555555555555555ULL;
+  backslashes &= ~carry;  // a backslash that is taken along escapes nothing
+  uint64_t follows_backslash = (backslashes << 1) | carry;
+  uint64_t odd_starts = backslashes & ~EVEN_BITS & ~follows_backslash;
+  uint64_t even_runs_moved;
+  bool past_end = __builtin_add_overflow(odd_starts, backslashes, &even_runs_moved);
+  uint64_t escaped = (EVEN_BITS ^ (even_runs_moved << 1)) & follows_backslash;
+  if (n < 64) {
+    carry = (escaped >> n) & 1;
+    return escaped & bits_below(n);
+  }
+  carry = past_end ? 1 : 0;
+  return escaped;
+}
+
 // Returns the first byte in [p, end) whose bit `stop_mask(q, n)` sets, or `end`, adding the
 // newlines before it to `lines`.
 template <typename StopMask>

@@ -20,6 +20,7 @@ bool skip_comment_wide(InputStream& in);
 bool skip_line_comment_wide(InputStream& in);
 int skip_directive_line_wide(InputStream& in);
 int read_block_rest_wide(InputStream& in);
+int read_literal_wide(InputStream& in, int quote);
 
 inline namespace DECLMINE_SCAN_VARIANT {
 
@@ -440,45 +441,71 @@ int skip_directive_line(InputStream& in) {
   return skip_rest_of_line(in, c);
 }
 
-// Inside a literal "/" opens no comment, so only the closing quote and backslashes matter.
+// Inside a literal "/" opens no comment, so only the closing quote and backslashes matter. Each
+// stretch of 64 bytes is classed at once: the quotes that no backslash takes along are found from
+// the masks (escaped_bytes), however many backslashes stand between, and whether the first byte
+// of the next stretch is taken along is carried over to it. A backslash takes a carriage return
+// and the newline after it together, but neither is a quote, so the bytes' rule is the same.
 int read_literal(InputStream& in, int quote) {
+#if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
+  if (wide_scans) return read_literal_wide(in, quote);
+#endif
   reader_state.open_quote = quote;
-  auto stops = [quote](auto q, size_t n) { return mask_of(q, n, static_cast<char>(quote), '\\'); };
+  uint64_t carry = 0;  // the byte at in.pos is taken along by a backslash before it
   for (;;) {
     if (in.pos == in.end && !refill_input(in)) return EOF;
-    int64_t lines = 0;
-    const unsigned char* p = scan_to_stop(in.pos, in.end, lines, stops);
-    reader_state.current_line += lines;
-    in.pos = p;
-    if (p == in.end) continue;
-    ++in.pos;
-    if (*p == '\\') {
-      read_raw_char(in);
-      continue;
+    const unsigned char* p = in.pos;
+    unsigned n = byte_scan::stretch_length(p, in.end);
+    uint64_t quotes = mask_of(p, n, static_cast<char>(quote));
+    uint64_t backslashes = mask_of(p, n, '\\');
+    if ((backslashes | carry) != 0) quotes &= ~byte_scan::escaped_bytes(backslashes, n, carry);
+    uint64_t newlines = byte_scan::newlines_of(p, n);
+    if (quotes != 0) {
+      unsigned at = byte_scan::first_bit(quotes);
+      reader_state.current_line += byte_scan::count_bits(newlines & byte_scan::bits_below(at));
+      in.pos = p + at + 1;
+      reader_state.open_quote = 0;
+      return '0';
     }
-    reader_state.open_quote = 0;
-    return '0';
+    reader_state.current_line += byte_scan::count_bits(newlines);
+    in.pos = p + n;
+  }
+}
+
+// The plain path, as the literal is described: one raw character at a time.
+int read_literal_plain(InputStream& in, int quote) {
+  reader_state.open_quote = quote;
+  for (;;) {
+    int c = read_raw_char(in);
+    if (c < 0) return EOF;
+    if (c == '\\') {
+      read_raw_char(in);
+    } else if (c == quote) {
+      reader_state.open_quote = 0;
+      return '0';
+    }
   }
 }
 
 namespace {
 
 // One past the literal that opens at `at` in the n-byte stretch at `base`, found among the
-// stretch's special bytes (which hold quotes and backslashes), or 0 if it does not end there. A
-// backslash takes the byte after it along; before a carriage return and newline it takes only the
-// carriage return, and the newline that is left inside the literal counts the same.
+// stretch's special bytes (which hold quotes and backslashes), or 0 if it does not end there.
+// Most literals hold no backslash before their closing quote; where one stands, the quotes that no
+// backslash takes along are found from the masks, as read_literal finds them. (The runs of
+// backslashes that count begin after the opening quote, which is none.)
 unsigned literal_end(const unsigned char* base, unsigned n, uint64_t specials, unsigned at) {
   using byte_scan::bits_below;
   unsigned char quote = base[at];
-  for (uint64_t rest = specials & ~bits_below(at + 1); rest != 0;) {
+  uint64_t after = ~bits_below(at + 1);
+  for (uint64_t rest = specials & after; rest != 0; rest &= rest - 1) {
     unsigned s = byte_scan::first_bit(rest);
     if (base[s] == quote) return s + 1;
-    if (base[s] == '\\') {
-      if (s + 1 >= n) return 0;
-      rest &= ~bits_below(s + 2);
-    } else {
-      rest &= rest - 1;
-    }
+    if (base[s] != '\\') continue;
+    uint64_t carry = 0;
+    uint64_t escaped = byte_scan::escaped_bytes(mask_of(base, n, '\\') & after, n, carry);
+    uint64_t ends = mask_of(base, n, static_cast<char>(quote)) & after & ~escaped;
+    return ends != 0 ? byte_scan::first_bit(ends) + 1 : 0;
   }
   return 0;
 }
@@ -699,4 +726,5 @@ bool skip_comment_wide(InputStream& in) { return skip_comment(in); }
 bool skip_line_comment_wide(InputStream& in) { return skip_line_comment(in); }
 int skip_directive_line_wide(InputStream& in) { return skip_directive_line(in); }
 int read_block_rest_wide(InputStream& in) { return read_block_rest(in); }
+int read_literal_wide(InputStream& in, int quote) { return read_literal(in, quote); }
 #endif

@@ -73,6 +73,8 @@ int skip_directive_line(InputStream& in);
 
 // Reads the rest of a literal opened by `quote`. Returns '0' for the whole literal, or EOF.
 int read_literal(InputStream& in, int quote);
+// The same one raw character at a time: the reference that read_literal is checked against.
+int read_literal_plain(InputStream& in, int quote);
 
 // Whether a "#" read after `c` would begin a directive line, given whether one read before it
 // would: from a newline on, through blanks and tabs.
