@@ -57,6 +57,7 @@ def commands_for(path):
         ("declmine", [DECLMINE, path], None),
         ("declmine -s -n", [DECLMINE, "-s", "-n", path], None),
         ("declmine --convert", [DECLMINE, "--convert", path], None),
+        ("declmine -D NDEBUG", [DECLMINE, "-D", "NDEBUG", path], None),
     ]
     if not SMOKE:
         if have("ctags"):
@@ -67,33 +68,32 @@ def commands_for(path):
 
 
 def callgrind(argv, path, out_file="/dev/null"):
-    """Instructions per input byte of a run on the first megabyte of `path`, as callgrind counts
-    them (this machine's performance counters are not open to perf)."""
+    """Instructions per input byte of a run over the whole of `path`, as callgrind counts them
+    (this machine's performance counters are not open to perf)."""
     if SMOKE or not have("valgrind"):
         return None
-    piece = os.path.join(WORK, "slice.c")
-    with open(path, "rb") as source, open(piece, "wb") as out:
-        out.write(source.read(1_000_000))
-    with open(piece, "rb") as stdin:
+    with open(path, "rb") as stdin:
         done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}"] + argv,
                               stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     for line in done.stderr.splitlines():
         if "Collected :" in line:
-            return int(line.split()[-1]) / os.path.getsize(piece)
+            return int(line.split()[-1]) / os.path.getsize(path)
     return None
 
 
-def profile(path):
-    """Where declmine's instructions go on the first megabyte of `path`: the functions that take
-    the most, as callgrind_annotate lists them (inlined code counts to its caller)."""
-    if SMOKE or not have("callgrind_annotate"):
+PROFILE = os.path.join(WORK, "callgrind.out")
+
+
+def profile():
+    """Where declmine's instructions went in the default run that callgrind counted last: the
+    functions that take the most, as callgrind_annotate lists them (inlined code counts to its
+    caller)."""
+    if SMOKE or not have("callgrind_annotate") or not os.path.exists(PROFILE):
         return
-    out_file = os.path.join(WORK, "callgrind.out")
-    if callgrind([DECLMINE], path, out_file) is None:
-        return
-    listing = subprocess.run(["callgrind_annotate", "--inclusive=no", out_file],
+    listing = subprocess.run(["callgrind_annotate", "--inclusive=no", PROFILE],
                              capture_output=True, text=True).stdout.splitlines()
-    say("Where the instructions go (callgrind, first megabyte, default options):")
+    os.remove(PROFILE)
+    say("Where the instructions go (callgrind, whole input, default options):")
     say()
     say("| share | function |")
     say("|---:|---|")
@@ -130,12 +130,13 @@ def compare(title, path):
     for name, argv, _ in commands:
         t = times[name]
         median = statistics.median(t)
-        per_byte = callgrind(argv[:-1], path) if not name.startswith(("ctags", "cat")) else None
+        counted = not name.startswith(("ctags", "cat"))
+        per_byte = callgrind(argv[:-1], path, PROFILE if name == "declmine" else "/dev/null") if counted else None
         per_byte = f"{per_byte:.2f}" if per_byte is not None else "–"
         say(f"| `{name}` | {min(t) * 1e3:.1f} | {median * 1e3:.1f} | {size / MB / median:.0f} | "
             f"{median / floor:.2f} | {min(t) / floor_min:.2f} | {median / ours:.2f} | {per_byte} |")
     say()
-    profile(path)
+    profile()
 
 
 def peak_kib(argv, stdin=subprocess.DEVNULL):
@@ -210,6 +211,9 @@ def main():
         library = os.path.join(WORK, "glibc.c")
         if os.path.exists(library):
             compare("glibc 2.36, every .c file (from Debian's glibc-source)", library)
+        tools = os.path.join(WORK, "binutils.c")
+        if os.path.exists(tools):
+            compare("binutils 2.40, every .c file (from Debian's binutils-source)", tools)
         compare("generated corpus", generate(os.path.join(WORK, "corpus-100000000.c"), "corpus", 100_000_000))
         compare("generated old-style code", generate(os.path.join(WORK, "oldstyle-20000000.c"), "oldstyle", 20_000_000))
     else:
