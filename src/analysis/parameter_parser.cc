@@ -73,7 +73,7 @@ bool takes_int(const ParameterTable& table, size_t i) {
     if (only != nullptr) return false;
     only = t;
   }
-  return only != nullptr && !is_type_keyword(only->text());
+  return only != nullptr && !is_type_keyword(only->view());
 }
 
 // Whether the list, as phase 1 read it and no declaration has bound yet, is one word to each
@@ -83,7 +83,7 @@ bool is_identifier_list(const ParameterTable& table) {
   for (size_t i = 0; i < table.count(); ++i) {
     const Token* first = table.param_table[i]->next;
     if (table.param_bound[i]) continue;  // declared: it was a name
-    if (first == nullptr || first->next != nullptr || is_type_keyword(first->text())) return false;
+    if (first == nullptr || first->next != nullptr || is_type_keyword(first->view())) return false;
   }
   return true;
 }

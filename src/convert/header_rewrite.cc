@@ -27,17 +27,26 @@ struct Piece {
 constexpr size_t NONE = static_cast<size_t>(-1);
 constexpr size_t LINE_WIDTH = 80;
 
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// Letters, digits and "_" (1), and blanks and newlines (2), by byte.
+constexpr auto char_kinds = [] {
+  struct Table {
+    unsigned char at[256];
+  } table{};
+  for (int c = 0; c < 256; ++c) {
+    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    table.at[c] = word ? 1 : space ? 2 : 0;
+  }
+  return table;
+}();
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool is_word_char(char c) { return char_kinds.at[static_cast<unsigned char>(c)] == 1; }
 
-// Cuts the header's text into pieces. It begins after a "(", so not at a line start.
-std::vector<Piece> cut(std::string_view text) {
-  std::vector<Piece> pieces;
+bool is_space(char c) { return char_kinds.at[static_cast<unsigned char>(c)] == 2; }
+
+// Cuts the header's text into `pieces`. It begins after a "(", so not at a line start.
+void cut(std::string_view text, std::vector<Piece>& pieces) {
+  pieces.clear();
   bool line_start = false;  // only blanks and tabs (and comments) since a newline
   for (size_t at = 0; at < text.size();) {
     size_t begin = at;
@@ -85,7 +94,6 @@ std::vector<Piece> cut(std::string_view text) {
     line_start = false;
     pieces.push_back(Piece{kind, begin, at});
   }
-  return pieces;
 }
 
 bool is_qualifier(std::string_view word) {
@@ -110,10 +118,20 @@ bool is_macro_like(std::string_view word) {
   return capital;
 }
 
+// The storage of a header's pieces and tokens, kept from one header to the next so that it is
+// allocated once.
+struct HeaderStorage {
+  std::vector<Piece> pieces;
+  std::vector<size_t> tokens;
+};
+
 // A header's tokens (its words, literals and marks) among its pieces.
 class Header {
  public:
-  explicit Header(std::string_view text) : text_(text), pieces_(cut(text)) {
+  Header(std::string_view text, HeaderStorage& storage)
+      : text_(text), pieces_(storage.pieces), tokens_(storage.tokens) {
+    cut(text, pieces_);
+    tokens_.clear();
     for (size_t i = 0; i < pieces_.size(); ++i) {
       Kind kind = pieces_[i].kind;
       if (kind == Kind::WORD || kind == Kind::LITERAL || kind == Kind::MARK) tokens_.push_back(i);
@@ -122,9 +140,20 @@ class Header {
   const std::vector<Piece>& pieces() const { return pieces_; }
   size_t count() const { return tokens_.size(); }
   size_t piece_index(size_t t) const { return tokens_[t]; }
-  std::string_view text_of(const Piece& p) const { return text_.substr(p.begin, p.end - p.begin); }
+  std::string_view text_of(const Piece& p) const {
+    return std::string_view(text_.data() + p.begin, p.end - p.begin);
+  }
   std::string_view token(size_t t) const { return text_of(pieces_[tokens_[t]]); }
-  bool is(size_t t, std::string_view mark) const { return t < count() && token(t) == mark; }
+  bool is(size_t t, std::string_view word) const {
+    if (t >= count()) return false;
+    const Piece& p = pieces_[tokens_[t]];
+    return p.end - p.begin == word.size() && text_.compare(p.begin, word.size(), word) == 0;
+  }
+  [[gnu::always_inline]] bool is(size_t t, char mark) const {
+    if (t >= count()) return false;
+    const Piece& p = pieces_[tokens_[t]];
+    return p.end - p.begin == 1 && text_[p.begin] == mark;
+  }
   bool is_name(size_t t) const {
     if (t >= count() || pieces_[tokens_[t]].kind != Kind::WORD) return false;
     return !(token(t)[0] >= '0' && token(t)[0] <= '9');
@@ -165,8 +194,8 @@ class Header {
 
  private:
   std::string_view text_;
-  std::vector<Piece> pieces_;
-  std::vector<size_t> tokens_;  // indices of the pieces that are tokens
+  std::vector<Piece>& pieces_;
+  std::vector<size_t>& tokens_;  // indices of the pieces that are tokens
 };
 
 // Reads a declarator from token `t` on, no further than `end`: pointers, a name or a declarator
@@ -181,14 +210,14 @@ size_t read_declarator(const Header& h, size_t t, size_t end, const Listed& list
   // follows, or which follows a "*" and a word follows; never a name of the list.
   auto qualifies = [&](size_t w) {
     if (!h.is_name(w) || listed(w)) return false;
-    if (is_qualifier(h.token(w)) || (w + 1 < end && h.is(w + 1, "*"))) return true;
-    return w > 0 && h.is(w - 1, "*") && w + 1 < end && h.is_name(w + 1);
+    if (is_qualifier(h.token(w)) || (w + 1 < end && h.is(w + 1, '*'))) return true;
+    return w > 0 && h.is(w - 1, '*') && w + 1 < end && h.is_name(w + 1);
   };
-  while (t < end && (h.is(t, "*") || qualifies(t))) ++t;
+  while (t < end && (h.is(t, '*') || qualifies(t))) ++t;
   if (t >= end) return NONE;
-  if (h.is(t, "(")) {
+  if (h.is(t, '(')) {
     t = read_declarator(h, t + 1, end, listed, name, depth + 1);
-    if (t == NONE || !h.is(t, ")")) return NONE;
+    if (t == NONE || !h.is(t, ')')) return NONE;
     ++t;
   } else if (h.is_name(t)) {
     name = t++;
@@ -204,13 +233,13 @@ size_t read_declarator(const Header& h, size_t t, size_t end, const Listed& list
     }
     return NONE;
   };
-  while (t < end && (h.is(t, "[") || h.is(t, "("))) {
+  while (t < end && (h.is(t, '[') || h.is(t, '('))) {
     t = skip_group(t);
     if (t == NONE) return NONE;
   }
   while (depth == 0 && t < end && h.is_name(t)) {
     ++t;
-    if (t < end && h.is(t, "(")) t = skip_group(t);
+    if (t < end && h.is(t, '(')) t = skip_group(t);
     if (t == NONE) return NONE;
   }
   return t;
@@ -240,7 +269,8 @@ size_t columns_of(std::string_view text) {
 
 HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const ListPlace& place) {
   HeaderRewrite result;
-  Header h(text);
+  static HeaderStorage storage;
+  Header h(text, storage);
   auto leave = [&](std::string reason) {
     result.outcome = HeaderRewrite::LEFT;
     result.reason = std::move(reason);
@@ -250,8 +280,8 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   // The identifier list, up to the ")" that closes it.
   size_t close = NONE;
   for (size_t t = 0, depth = 0; t < h.count(); ++t) {
-    if (h.is(t, "(")) ++depth;
-    if (h.is(t, ")") && depth-- == 0) {
+    if (h.is(t, '(')) ++depth;
+    if (h.is(t, ')') && depth-- == 0) {
       close = t;
       break;
     }
@@ -260,9 +290,9 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   std::vector<Parameter> parameters;
   bool names_only = true;
   for (size_t t = 0; t < close && names_only; t += 2) {
-    std::string word(h.token(t));
-    names_only = h.is_name(t) && !is_type_keyword(word.c_str()) && word != "register" &&
-                 (t + 1 == close || h.is(t + 1, ","));
+    std::string_view word = h.token(t);
+    names_only = h.is_name(t) && !is_type_keyword(word) && word != "register" &&
+                 (t + 1 == close || h.is(t + 1, ','));
     parameters.push_back(Parameter{h.token(t), t, NONE, {}, {}});
   }
   if (!names_only && !has_declarations) return result;  // a prototype-style list
@@ -288,14 +318,14 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   size_t last_token = close;
   for (size_t t = close + 1; t < h.count();) {
     size_t end = t;
-    while (end < h.count() && !h.is(end, ";")) ++end;
+    while (end < h.count() && !h.is(end, ';')) ++end;
     if (end == h.count()) return leave("a declaration it cannot split");  // no ";" before the body
     last_token = end;
     size_t first_end = t;
     for (int depth = 0; first_end < end; ++first_end) {
-      if (h.is(first_end, "(") || h.is(first_end, "[")) ++depth;
-      if (h.is(first_end, ")") || h.is(first_end, "]")) --depth;
-      if (depth == 0 && h.is(first_end, ",")) break;
+      if (h.is(first_end, '(') || h.is(first_end, '[')) ++depth;
+      if (h.is(first_end, ')') || h.is(first_end, ']')) --depth;
+      if (depth == 0 && h.is(first_end, ',')) break;
     }
     // The type words end before a name of the list (but for a structure's tag), which a macro
     // may follow ("int mode UNUSED;"); where there is none, before the last word.
@@ -304,7 +334,7 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     };
     size_t types = 0;
     while (t + types + 1 < first_end && h.is_name(t + types) &&
-           (!listed(t + types) || is_tag(t + types)) && !h.is(t + types + 1, "[")) {
+           (!listed(t + types) || is_tag(t + types)) && !h.is(t + types + 1, '[')) {
       ++types;
     }
     bool typed = false;
@@ -317,7 +347,7 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     for (size_t d = t + types; d < end;) {
       size_t name = NONE;
       size_t after = read_declarator(h, d, end, listed, name);
-      if (after == NONE || (after < end && !h.is(after, ",")))
+      if (after == NONE || (after < end && !h.is(after, ',')))
         return leave("a declaration it cannot split");
       std::string declared(h.token(name));
       Parameter* parameter = nullptr;

@@ -15,9 +15,9 @@ constexpr const char* HEADER_KEEP = "(s) s\n#else\n# define ";
 constexpr const char* HEADER_DROP = "(s) ()\n#endif\n\n";
 constexpr const char* TRAILER = "\n#undef ";
 
-constexpr const char* TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum",    "float",
-                                         "int",   "long",     "short",  "signed",  "struct",
-                                         "union", "unsigned", "void",   "volatile"};
+constexpr std::string_view TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum",    "float",
+                                              "int",   "long",     "short",  "signed",  "struct",
+                                              "union", "unsigned", "void",   "volatile"};
 
 // Letters, digits and "_", by byte.
 constexpr auto identifier_bytes = [] {
@@ -54,7 +54,7 @@ void output_token(const Token* token, bool space_due) {
 // With -x a parameter's name is left out: a word that is not a type keyword and ends the list or
 // stands before a "," or a "[".
 bool is_omitted_name(const Token* token) {
-  if (!is_identifier_like(token->text()) || is_type_keyword(token->text())) return false;
+  if (!is_identifier_like(token->text()) || is_type_keyword(token->view())) return false;
   const Token* next = token->next;
   return next == nullptr || next->text()[0] == ',' || next->text()[0] == '[';
 }
@@ -82,9 +82,9 @@ size_t format_line_number(char* out, int64_t line) {
 
 }  // namespace
 
-bool is_type_keyword(const char* text) {
-  for (const char* keyword : TYPE_KEYWORDS) {
-    if (strcmp(text, keyword) == 0) return true;
+bool is_type_keyword(std::string_view text) {
+  for (std::string_view keyword : TYPE_KEYWORDS) {
+    if (text == keyword) return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "analysis/token_list.h"
 
@@ -16,4 +17,4 @@ void print_macro_trailer(const char* macro);
 void print_prototype(const Token* declaration, const Token* parameters, int64_t line);
 
 // True for the fourteen type keywords, exactly as written.
-bool is_type_keyword(const char* text);
+bool is_type_keyword(std::string_view text);
