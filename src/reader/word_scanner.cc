@@ -188,6 +188,16 @@ int next_word_tracked(Word& word, InputStream& in) {
       --at;
     }
   };
+  // The same where the character read last was no blank or tab: a byte that no layer changes is
+  // taken straight from the buffer, as read_next_char takes it.
+  auto read_next = [&] {
+    if (in.pos < in.end && char_classes.plain[*in.pos]) {
+      at = offset_of(in, in.pos);
+      c = read_next_char(in);
+    } else {
+      read();
+    }
+  };
   if (c == LOOKAHEAD_BLOCK) {
     // The rest of the block, and the character after it, read as they would have been with the
     // "{": in the statement that the block is a word of.
@@ -196,7 +206,7 @@ int next_word_tracked(Word& word, InputStream& in) {
     state.statement = state.block_statement;
     state.statement_begun = state.block_statement_begun;
     bool closed = read_block_rest(in) >= 0;
-    if (closed) read();
+    if (closed) read_next();
     state.statement = statement;
     state.statement_begun = begun;
     if (!closed) {
@@ -204,11 +214,18 @@ int next_word_tracked(Word& word, InputStream& in) {
       return -1;
     }
   } else if (c == LOOKAHEAD_UNREAD) {
-    read();
+    read_next();
   }
   while (c > 0 && is_space(c)) {
     skip_blank_run(in);  // the blanks that stand in the buffer as they are
-    read();
+    // A byte after them that stands as it is ends them: it is no blank, so no newline either.
+    if (in.pos < in.end && char_classes.plain[*in.pos] && !char_classes.blank[*in.pos]) {
+      at = offset_of(in, in.pos);
+      c = *in.pos++;
+      state.at_line_start = false;
+    } else {
+      read();
+    }
   }
   if (c < 0) {
     state.lookahead = EOF;
@@ -227,6 +244,21 @@ int next_word_tracked(Word& word, InputStream& in) {
     word.refer_to(&single_characters.at[c], c != 0);
     state.lookahead = LOOKAHEAD_UNREAD;
     return 0;
+  }
+  // Most often the word stands in the buffer as it is, and so does the byte after it, which no
+  // layer changes: then the word is read in place, as next_word_in_place reads it, and reading
+  // that byte cannot refill the buffer under it.
+  const unsigned char* first = in.pos - 1;
+  if (*first == c) {
+    const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
+    if (p < in.end && char_classes.plain[*p]) {
+      word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
+      in.pos = p;
+      read_next();
+      state.lookahead = c;
+      state.lookahead_at = at;
+      return 0;
+    }
   }
   std::string& text = word.storage;
   text.clear();
