@@ -10,6 +10,7 @@
 #include "convert/converter.h"
 #include "driver/options.h"
 #include "output/printer.h"
+#include "reader/char_reader.h"
 #include "reader/reader_state.h"
 
 namespace {
@@ -56,10 +57,7 @@ int skip_group(WordFilter& words, Word& word) {
 std::string_view name_in(const Token* declaration) {
   std::string_view name;
   for (const Token* t = declaration; t != nullptr; t = t->next) {
-    char c = t->text()[0];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
-      name = t->view();
-    }
+    if (char_classes.word[static_cast<unsigned char>(t->text()[0])]) name = t->view();
   }
   return name;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "output/printer.h"
+#include "reader/char_reader.h"
 
 namespace {
 
@@ -27,22 +28,10 @@ struct Piece {
 constexpr size_t NONE = static_cast<size_t>(-1);
 constexpr size_t LINE_WIDTH = 80;
 
-// Letters, digits and "_" (1), and blanks and newlines (2), by byte.
-constexpr auto char_kinds = [] {
-  struct Table {
-    unsigned char at[256];
-  } table{};
-  for (int c = 0; c < 256; ++c) {
-    bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    bool space = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    table.at[c] = word ? 1 : space ? 2 : 0;
-  }
-  return table;
-}();
+// The word scanner's classes: letters, digits and "_"; blanks and newlines, a carriage return too.
+bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
 
-bool is_word_char(char c) { return char_kinds.at[static_cast<unsigned char>(c)] == 1; }
-
-bool is_space(char c) { return char_kinds.at[static_cast<unsigned char>(c)] == 2; }
+bool is_space(char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; }
 
 // Cuts the header's text into `pieces`. It begins after a "(", so not at a line start.
 void cut(std::string_view text, std::vector<Piece>& pieces) {

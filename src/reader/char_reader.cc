@@ -441,6 +441,20 @@ int skip_directive_line(InputStream& in) {
   return skip_rest_of_line(in, c);
 }
 
+namespace {
+
+// The quotes among the bytes `from` selects of the n-byte stretch at `p` that no backslash among
+// those bytes takes along: where a literal opened by `quote` may close. `carry` is escaped_bytes'.
+[[gnu::always_inline]] inline uint64_t closing_quotes(const unsigned char* p, unsigned n,
+                                                     int quote, uint64_t from, uint64_t& carry) {
+  uint64_t quotes = mask_of(p, n, static_cast<char>(quote)) & from;
+  uint64_t backslashes = mask_of(p, n, '\\') & from;
+  if ((backslashes | carry) != 0) quotes &= ~byte_scan::escaped_bytes(backslashes, n, carry);
+  return quotes;
+}
+
+}  // namespace
+
 // Inside a literal "/" opens no comment, so only the closing quote and backslashes matter. Each
 // stretch of 64 bytes is classed at once: the quotes that no backslash takes along are found from
 // the masks (escaped_bytes), however many backslashes stand between, and whether the first byte
@@ -456,9 +470,7 @@ int read_literal(InputStream& in, int quote) {
     if (in.pos == in.end && !refill_input(in)) return EOF;
     const unsigned char* p = in.pos;
     unsigned n = byte_scan::stretch_length(p, in.end);
-    uint64_t quotes = mask_of(p, n, static_cast<char>(quote));
-    uint64_t backslashes = mask_of(p, n, '\\');
-    if ((backslashes | carry) != 0) quotes &= ~byte_scan::escaped_bytes(backslashes, n, carry);
+    uint64_t quotes = closing_quotes(p, n, quote, ~uint64_t{0}, carry);
     uint64_t newlines = byte_scan::newlines_of(p, n);
     if (quotes != 0) {
       unsigned at = byte_scan::first_bit(quotes);
@@ -503,8 +515,7 @@ unsigned literal_end(const unsigned char* base, unsigned n, uint64_t specials, u
     if (base[s] == quote) return s + 1;
     if (base[s] != '\\') continue;
     uint64_t carry = 0;
-    uint64_t escaped = byte_scan::escaped_bytes(mask_of(base, n, '\\') & after, n, carry);
-    uint64_t ends = mask_of(base, n, static_cast<char>(quote)) & after & ~escaped;
+    uint64_t ends = closing_quotes(base, n, quote, after, carry);
     return ends != 0 ? byte_scan::first_bit(ends) + 1 : 0;
   }
   return 0;

@@ -38,6 +38,16 @@ void Word::swap(Word& other) {
 
 namespace {
 
+// Where the word whose first character `c` read_source_char has just returned ends, when it can be
+// read in place: the word stands in the buffer as it is (its first character is the byte just
+// behind the reading position, which a refill keeps in front of the new block), and it ends within
+// the buffer at a byte that no layer of the reader changes. Null otherwise.
+inline const unsigned char* in_place_word_end(const InputStream& in, int c) {
+  if (in.pos[-1] != c) return nullptr;
+  const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
+  return p < in.end && char_classes.plain[*p] ? p : nullptr;
+}
+
 // The rarer words, out of the common path: a block, and a word that is pieced together character
 // by character from `c` on.
 [[gnu::noinline]] int read_block_word(Word& word, InputStream& in) {
@@ -76,10 +86,9 @@ namespace {
 
 // The word scanner's fast path. Blanks are passed over straight from the buffer, and so is the
 // character after a word wherever no layer of the reader would change it (a byte that is
-// char_classes.plain). A word is read in place when its first character is the byte just behind
-// the reading position (which a refill keeps in front of the new block) and the word ends within
-// the buffer at a plain byte: then the bytes that read_source_char would return are the buffer's,
-// one for one. Any other word is pieced together character by character. next_word_plain reads the
+// char_classes.plain). A word is read in place where in_place_word_end allows: then the bytes that
+// read_source_char would return are the buffer's, one for one. Any other word is pieced together
+// character by character. next_word_plain reads the
 // same one character at a time; tests and a fuzz target compare the two.
 int next_word_in_place(Word& word, InputStream& in) {
   ReaderState& state = reader_state;
@@ -111,20 +120,17 @@ int next_word_in_place(Word& word, InputStream& in) {
   }
   // The character that read_source_char returned last was a word character, not a newline, so
   // the line-start flag is already clear.
-  const unsigned char* first = in.pos - 1;
-  if (*first == c) {
-    const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
-    if (p < in.end && char_classes.plain[*p]) {
-      word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
-      int next = *p;
-      in.pos = p + 1;
-      if (next == '\n') {
-        ++state.current_line;
-        state.at_line_start = true;
-      }
-      state.lookahead = next;
-      return 0;
+  if (const unsigned char* p = in_place_word_end(in, c)) {
+    const unsigned char* first = in.pos - 1;
+    word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
+    int next = *p;
+    in.pos = p + 1;
+    if (next == '\n') {
+      ++state.current_line;
+      state.at_line_start = true;
     }
+    state.lookahead = next;
+    return 0;
   }
   return piece_word_together(word, in, c);
 }
@@ -219,7 +225,7 @@ int next_word_tracked(Word& word, InputStream& in) {
   while (c > 0 && is_space(c)) {
     skip_blank_run(in);  // the blanks that stand in the buffer as they are
     // A byte after them that stands as it is ends them: it is no blank, so no newline either.
-    if (in.pos < in.end && char_classes.plain[*in.pos] && !char_classes.blank[*in.pos]) {
+    if (in.pos < in.end && char_classes.plain[*in.pos]) {
       at = offset_of(in, in.pos);
       c = *in.pos++;
       state.at_line_start = false;
@@ -245,20 +251,16 @@ int next_word_tracked(Word& word, InputStream& in) {
     state.lookahead = LOOKAHEAD_UNREAD;
     return 0;
   }
-  // Most often the word stands in the buffer as it is, and so does the byte after it, which no
-  // layer changes: then the word is read in place, as next_word_in_place reads it, and reading
-  // that byte cannot refill the buffer under it.
-  const unsigned char* first = in.pos - 1;
-  if (*first == c) {
-    const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
-    if (p < in.end && char_classes.plain[*p]) {
-      word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
-      in.pos = p;
-      read_next();
-      state.lookahead = c;
-      state.lookahead_at = at;
-      return 0;
-    }
+  // Most often the word is read in place, as next_word_in_place reads it; the byte after it is
+  // one no layer changes, so reading it cannot refill the buffer under the word.
+  if (const unsigned char* p = in_place_word_end(in, c)) {
+    const unsigned char* first = in.pos - 1;
+    word.refer_to(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
+    in.pos = p;
+    read_next();
+    state.lookahead = c;
+    state.lookahead_at = at;
+    return 0;
   }
   std::string& text = word.storage;
   text.clear();
