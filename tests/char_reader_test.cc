@@ -265,6 +265,14 @@ TEST(CharReader, BlockReadMatchesCharacterReads) {
       // The closing brace as the last byte of a 64-byte stretch, with newlines before it.
       std::string(10, '\n') + std::string(53, 'x') + "}",
       "''" + std::string(10, '\n') + std::string(51, 'x') + "}",
+      // Literals and comments that close with the last byte of a stretch, or the first, after
+      // running through whole stretches.
+      "\"" + std::string(126, 'a') + "\" }",
+      "'" + std::string(127, 'a') + "' }",
+      "/*" + std::string(124, 'a') + "*/ }",
+      "/*" + std::string(125, 'a') + "*/ }",
+      "//" + std::string(125, 'a') + "\n}",
+      "\"" + std::string(62, 'a') + "\\" + "\" \" }",
       // Conditional arms: one that opens a brace has its alternatives passed over, braces and all.
       "\n#if A\n{\n#else\n{ '\n#endif\n}}",
       "\n#if A\n{\n#elif B\n# if C\n}\n# endif /* \n#endif */ }\n#endif\n}}",

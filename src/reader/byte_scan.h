@@ -82,6 +82,150 @@ uint64_t mask_of(const unsigned char* p, size_t n, Chars... c) {
 
 inline uint64_t newlines_of(const unsigned char* p, size_t n) { return mask_of(p, n, '\n'); }
 
+// The bytes that the block walk classes every stretch by, each with a bit of its own.
+enum ByteClass : unsigned {
+  NEWLINE,
+  BACKSLASH,
+  DOUBLE_QUOTE,
+  SINGLE_QUOTE,
+  SLASH,
+  HASH,
+  OPEN_BRACE,
+  CLOSE_BRACE,
+};
+inline constexpr unsigned char CLASS_BYTES[] = {'\n', '\\', '"', '\'', '/', '#', '{', '}'};
+
+// The tables of the low and the high halves of bytes: entry h holds the bits of the classes whose
+// byte has h as that half.
+struct HalfTables {
+  unsigned char low[16];
+  unsigned char high[16];
+};
+constexpr HalfTables make_half_tables() {
+  HalfTables tables{};
+  for (unsigned c = 0; c < sizeof CLASS_BYTES; ++c) {
+    tables.low[CLASS_BYTES[c] & 0x0F] |= static_cast<unsigned char>(1u << c);
+    tables.high[CLASS_BYTES[c] >> 4] |= static_cast<unsigned char>(1u << c);
+  }
+  return tables;
+}
+inline constexpr HalfTables HALF_TABLES = make_half_tables();
+
+// One stretch of at most 64 bytes, loaded once, for walks that take many masks of the same
+// bytes. A stretch shorter than 64 bytes, at the end of a buffer, is copied behind zero bytes, for
+// which no mask is ever asked, so that every mask is taken the same way. With AVX2 every byte is
+// classed once, by looking its two halves up in two tables (each class byte sets its bit in the
+// entry of its low half in one and of its high half in the other, and no two share both), so
+// that a mask of classes is a test of bits rather than a compare per byte asked for.
+class Stretch {
+ public:
+  Stretch(const unsigned char* p, unsigned n) {
+    const unsigned char* bytes = p;
+    alignas(64) unsigned char padded[64];
+    if (n < 64) {
+      for (unsigned i = 0; i < 64; ++i) padded[i] = i < n ? p[i] : 0;
+      bytes = padded;
+    }
+#if defined(__AVX2__)
+    const __m256i low_table = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(HALF_TABLES.low)));
+    const __m256i high_table = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(HALF_TABLES.high)));
+    for (int part = 0; part < 2; ++part) {
+      parts_[part] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+      // Bytes of 128 and above look up nothing in the low table.
+      __m256i low = _mm256_shuffle_epi8(low_table, parts_[part]);
+      __m256i high = _mm256_shuffle_epi8(
+          high_table, _mm256_and_si256(_mm256_srli_epi16(parts_[part], 4), _mm256_set1_epi8(0x0F)));
+      classes_[part] = _mm256_and_si256(low, high);
+    }
+#elif defined(__SSE2__)
+    for (int part = 0; part < 4; ++part) {
+      parts_[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    }
+#else
+    for (unsigned i = 0; i < 64; ++i) bytes_[i] = bytes[i];
+#endif
+  }
+
+  // The mask of the stretch's bytes that equal one of `c...` (none of which is zero).
+  template <typename... Chars>
+  uint64_t mask(Chars... c) const {
+#if defined(__AVX2__)
+    uint64_t mask = 0;
+    for (int part = 0; part < 2; ++part) {
+      __m256i any = _mm256_setzero_si256();
+      ((any = _mm256_or_si256(
+            any, _mm256_cmpeq_epi8(parts_[part], _mm256_set1_epi8(static_cast<char>(c))))),
+       ...);
+      mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(any)))
+              << (32 * part);
+    }
+    return mask;
+#elif defined(__SSE2__)
+    uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+      __m128i any = _mm_setzero_si128();
+      ((any = _mm_or_si128(any, _mm_cmpeq_epi8(parts_[part], _mm_set1_epi8(static_cast<char>(c))))),
+       ...);
+      mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(any))) << (16 * part);
+    }
+    return mask;
+#else
+    uint64_t mask = 0;
+    for (unsigned i = 0; i < 64; ++i) {
+      mask |= static_cast<uint64_t>(((bytes_[i] == static_cast<unsigned char>(c)) || ...)) << i;
+    }
+    return mask;
+#endif
+  }
+
+  // The mask of the stretch's bytes of class `C`.
+  template <ByteClass C>
+  uint64_t of() const {
+#if defined(__AVX2__)
+    uint64_t mask = 0;
+    for (int part = 0; part < 2; ++part) {
+      // The class's bit moved to the top of each byte, where the byte mask is taken from.
+      __m256i top = _mm256_slli_epi16(classes_[part], 7 - C);
+      mask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(top)))
+              << (32 * part);
+    }
+    return mask;
+#else
+    return mask(CLASS_BYTES[C]);
+#endif
+  }
+
+  // The mask of the stretch's bytes of any of the classes `C...`.
+  template <ByteClass... C>
+  uint64_t of_any() const {
+#if defined(__AVX2__)
+    const __m256i bits = _mm256_set1_epi8(static_cast<char>(((1u << C) | ...)));
+    uint64_t none = 0;
+    for (int part = 0; part < 2; ++part) {
+      __m256i outside =
+          _mm256_cmpeq_epi8(_mm256_and_si256(classes_[part], bits), _mm256_setzero_si256());
+      none |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(outside)))
+              << (32 * part);
+    }
+    return ~none;
+#else
+    return mask(CLASS_BYTES[C]...);
+#endif
+  }
+
+ private:
+#if defined(__AVX2__)
+  __m256i parts_[2];
+  __m256i classes_[2];
+#elif defined(__SSE2__)
+  __m128i parts_[4];
+#else
+  unsigned char bytes_[64];
+#endif
+};
+
 // The bytes of an `n`-byte stretch that a backslash takes along, given the mask of its
 // backslashes: each byte that follows a run of an odd number of them. `carry` says on entry
 // whether the stretch's first byte is taken along by the last backslash of the stretch before

@@ -501,58 +501,6 @@ int read_literal_plain(InputStream& in, int quote) {
 
 namespace {
 
-// One past the literal that opens at `at` in the n-byte stretch at `base`, found among the
-// stretch's special bytes (which hold quotes and backslashes), or 0 if it does not end there.
-// Most literals hold no backslash before their closing quote; where one stands, the quotes that no
-// backslash takes along are found from the masks, as read_literal finds them. (The runs of
-// backslashes that count begin after the opening quote, which is none.)
-unsigned literal_end(const unsigned char* base, unsigned n, uint64_t specials, unsigned at) {
-  using byte_scan::bits_below;
-  unsigned char quote = base[at];
-  uint64_t after = ~bits_below(at + 1);
-  for (uint64_t rest = specials & after; rest != 0; rest &= rest - 1) {
-    unsigned s = byte_scan::first_bit(rest);
-    if (base[s] == quote) return s + 1;
-    if (base[s] != '\\') continue;
-    uint64_t carry = 0;
-    uint64_t ends = closing_quotes(base, n, quote, after, carry);
-    return ends != 0 ? byte_scan::first_bit(ends) + 1 : 0;
-  }
-  return 0;
-}
-
-// Where the line comment whose "//" stands at `at` ends, found among the newlines and the special
-// bytes (which hold backslashes): at the newline, which is left to be read, or 0 if that does not
-// stand in the `n`-byte stretch. A backslash takes the byte after it along, or the two of a
-// carriage return and a newline, as read_raw_char reads them.
-[[gnu::noinline]] unsigned line_comment_end(const unsigned char* base, unsigned n,
-                                            uint64_t specials, uint64_t newlines, unsigned at) {
-  using byte_scan::bits_below;
-  for (uint64_t rest = (specials | newlines) & ~bits_below(at + 2); rest != 0;) {
-    unsigned s = byte_scan::first_bit(rest);
-    if (base[s] == '\n') return s;
-    if (base[s] != '\\') {
-      rest &= rest - 1;
-      continue;
-    }
-    if (s + 2 >= n) return 0;  // what the backslash takes may run past the stretch
-    unsigned taken = (base[s + 1] == '\r' && base[s + 2] == '\n') ? 3 : 2;
-    rest &= ~bits_below(s + taken);
-  }
-  return 0;
-}
-
-// One past the comment whose "/*" stands at `at`, found among the special bytes (which hold "/"),
-// or 0 if it does not end in the stretch. The "*" that opened it does not close it.
-unsigned comment_end(const unsigned char* base, uint64_t specials, unsigned at) {
-  if (base[at + 1] != '*') return 0;
-  for (uint64_t rest = specials & ~byte_scan::bits_below(at + 3); rest != 0; rest &= rest - 1) {
-    unsigned s = byte_scan::first_bit(rest);
-    if (base[s] == '/' && base[s - 1] == '*') return s + 1;
-  }
-  return 0;
-}
-
 // Adds the braces of `opens` and `closes`, masks of one stretch's bytes, to `depth`. Only a "}"
 // can balance the block, and none can while there are fewer of them than the depth: then the
 // counts are added at once; otherwise the braces are taken in order. Returns one past the "}"
@@ -574,11 +522,19 @@ unsigned count_braces(uint64_t opens, uint64_t closes, int64_t& depth) {
   return 0;
 }
 
+inline unsigned last_bit(uint64_t mask) {
+  return 63 - static_cast<unsigned>(__builtin_clzll(mask));
+}
+
 // A block read ends, closed (0) or cut off (EOF): reading is outside any block again.
 int end_block(int result) {
   reader_state.brace_depth = 0;
   return result;
 }
+
+// What the block walk is reading where a stretch ends: code, or a comment, a line comment or a
+// literal that runs on into the next stretch.
+enum class BlockMode { CODE, COMMENT, LINE_COMMENT, LITERAL };
 
 }  // namespace
 
@@ -596,132 +552,255 @@ int read_block_rest_plain(InputStream& in) {
   }
 }
 
-// The rest of a brace block, read in bulk. The word scanner looks only at the braces of a block,
-// so here each stretch of 64 bytes is classed at once and only its special bytes are visited, in
-// order: "/", "\\", quotes and "#", the only bytes besides braces that can make read_source_char
-// return something else than the byte itself; the braces between them are counted (count_braces).
-// "/" before anything but "*" or "/", and "#" after other text on its line, are ordinary; a comment
-// or a literal that ends in the stretch is passed over there, braces and all (a line comment up to
-// the newline that ends it), and one that runs on is read through with the routines
-// read_source_char uses; the rest ("\\", "#" at a line start, a "/" at the end of the stretch)
-// goes through read_source_char itself.
+// The rest of a brace block, read in bulk, 64 bytes at a time. The word scanner looks only at the
+// braces of a block, so each stretch is classed from its masks: the bytes that backslashes take
+// along (escaped_bytes, with the two of a carriage return and a newline), then the comments, line
+// comments and literals, each reaching from its opener to its closer, found among the masks
+// without a look at the bytes between. What the walk is reading where a stretch ends is carried
+// into the next one, across buffers too. The braces of the code that remains are counted at once
+// (count_braces). Only a directive line (a "#" at a line start) and a "/" whose next byte is not
+// yet in the buffer go through read_source_char.
 //
-// Every newline counts, inside comments and literals as well, so the stretch's newlines are
-// counted once, up to where the walk leaves it. The line-start flag is only needed where the walk
-// leaves the stretch and at a "#": it is set by the last byte before that is no blank or tab, a
-// newline, unless a comment or literal ends in between; then it is the flag before the comment,
-// or clear after a literal (which reads "0").
+// Every newline counts, inside comments and literals as well, so each stretch's newlines are
+// counted once. The line-start flag is only needed at a "#" and where the walk leaves a stretch:
+// it is set by the last byte before that read_source_char would return and that is no blank or
+// tab, where that is a newline. Comments and the pairs a backslash makes return nothing, a
+// literal returns "0", so the flag before them stays through the first and the second clears it.
 int read_block_rest(InputStream& in) {
 #if defined(DECLMINE_WIDE_SCANS_BUILT) && !defined(DECLMINE_WIDE_BUILD)
   if (wide_scans) return read_block_rest_wide(in);
 #endif
-  using byte_scan::bits_below;
-  using byte_scan::count_bits;
-  using byte_scan::first_bit;
+  using namespace byte_scan;
   // The depth is kept here and handed to the reader state where a directive may need it.
   int64_t depth = 1;
+  bool line_start = reader_state.at_line_start;  // the flag where the stretch at in.pos begins
+  BlockMode mode = BlockMode::CODE;
+  unsigned char quote = 0;    // of the literal being read
+  unsigned first_closer = 0;  // in a comment: where the first "/" that may close it can stand
+  uint64_t escape_carry = 0;  // the first byte of the next stretch is taken along by a backslash
+  uint64_t return_carry = 0;  // it is a newline that a carriage return taken along takes with it
+  uint64_t star_carry = 0;    // in a comment: a "/" first in the next stretch closes it
   for (;;) {
-    if (in.pos == in.end && !refill_input(in)) return end_block(EOF);
-    // Most stretches of a body hold no comment, literal, backslash or "#": there only the braces
-    // and the newlines count, and the last byte sets the line-start flag.
+    if (in.pos == in.end && !refill_input(in)) {
+      // As read_source_char leaves them once it has returned EOF.
+      if (mode == BlockMode::LITERAL) reader_state.open_quote = quote;
+      reader_state.at_line_start = false;
+      return end_block(EOF);
+    }
     const unsigned char* p = in.pos;
     int64_t lines = 0;
-    bool closed = false;
-    uint64_t specials = 0;  // those of the whole stretch at `p`, where the loop stops at one
-    while (in.end - p >= 64) {
-      specials = mask_of(p, 64, '/', '\\', '"', '\'', '#');
-      if (specials != 0) break;
-      unsigned end_at = count_braces(mask_of(p, 64, '{'), mask_of(p, 64, '}'), depth);
-      closed = end_at != 0;
-      if (!closed) end_at = 64;
-      lines += count_bits(byte_scan::newlines_of(p, 64) & bits_below(end_at));
-      p += end_at;
-      if (closed) break;
+    if (mode == BlockMode::CODE && (escape_carry | return_carry) == 0) {
+      // Most stretches of a body hold no comment, literal, backslash or "#": there only the
+      // braces and the newlines count, and the last byte sets the line-start flag.
+      bool closed = false;
+      while (in.end - p >= 64) {
+        Stretch stretch(p, 64);
+        if (stretch.of_any<SLASH, BACKSLASH, DOUBLE_QUOTE, SINGLE_QUOTE, HASH>() != 0) break;
+        unsigned end_at = count_braces(stretch.of<OPEN_BRACE>(), stretch.of<CLOSE_BRACE>(), depth);
+        closed = end_at != 0;
+        if (!closed) end_at = 64;
+        lines += count_bits(stretch.of<NEWLINE>() & bits_below(end_at));
+        p += end_at;
+        if (closed) break;
+      }
+      if (p > in.pos) {
+        reader_state.current_line += lines;
+        lines = 0;
+        if (closed) {
+          in.pos = p;
+          reader_state.at_line_start = false;
+          return end_block(0);
+        }
+        line_start = line_start_after_bytes(in.pos, p, line_start);
+      }
+    } else if (mode == BlockMode::COMMENT) {
+      // The whole stretches a comment runs through: only a "/" may close it.
+      for (; in.end - p >= 64; p += 64) {
+        uint64_t slashes = mask_of(p, 64, '/');
+        if ((slashes & ((mask_of(p, 64, '*') << 1) | star_carry) & ~bits_below(first_closer)) != 0)
+          break;
+        star_carry = first_closer <= 64 && p[63] == '*';
+        first_closer = first_closer > 64 ? first_closer - 64 : 0;
+        lines += count_bits(newlines_of(p, 64));
+      }
+    } else if (mode == BlockMode::LITERAL) {
+      // The whole stretches a literal runs through: only a quote that no backslash takes along
+      // closes it, and a newline a carriage return takes along stands in it.
+      for (; in.end - p >= 64; p += 64) {
+        uint64_t carry = escape_carry;
+        uint64_t closers = mask_of(p, 64, static_cast<char>(quote));
+        uint64_t backslashes = mask_of(p, 64, '\\');
+        if ((backslashes | carry) != 0) closers &= ~escaped_bytes(backslashes, 64, carry);
+        if (closers != 0) break;
+        escape_carry = carry;
+        return_carry = 0;
+        lines += count_bits(newlines_of(p, 64));
+      }
     }
     if (p > in.pos) {
       reader_state.current_line += lines;
-      reader_state.at_line_start =
-          !closed && line_start_after_bytes(in.pos, p, reader_state.at_line_start);
       in.pos = p;
+      if (in.pos == in.end) continue;
     }
-    if (closed) return end_block(0);
-    if (in.pos == in.end) continue;
 
     const unsigned char* base = in.pos;
-    unsigned n = byte_scan::stretch_length(base, in.end);
-    if (n < 64) specials = mask_of(base, n, '/', '\\', '"', '\'', '#');
-    uint64_t opens = mask_of(base, n, '{');
-    uint64_t closes = mask_of(base, n, '}');
-    uint64_t newlines = byte_scan::newlines_of(base, n);
-    uint64_t events = specials;
-    // Plain bytes since `region`, the stretch's start or the end of the last comment or literal;
-    // `region_line_start` is the line-start flag there.
-    unsigned region = 0;
-    bool region_line_start = reader_state.at_line_start;
-    auto line_start_at = [&](unsigned at) {
-      return line_start_after_bytes(base + region, base + at, region_line_start);
+    unsigned n = stretch_length(base, in.end);
+    Stretch stretch(base, n);
+    uint64_t newlines = stretch.of<NEWLINE>();
+    uint64_t backslashes = stretch.of<BACKSLASH>();
+    uint64_t escaped = 0;  // the bytes backslashes take along
+    if ((backslashes | escape_carry | return_carry) != 0) {
+      escaped = escaped_bytes(backslashes, n, escape_carry);
+      uint64_t taken_newlines = return_carry & newlines;
+      return_carry = 0;
+      if (escaped != 0) {
+        uint64_t escaped_returns = escaped & stretch.mask('\r');
+        taken_newlines |= (escaped_returns << 1) & newlines;
+        return_carry = (escaped_returns >> (n - 1)) & 1;
+      }
+      escaped |= taken_newlines;
+    }
+    uint64_t double_quotes = stretch.of<DOUBLE_QUOTE>() & ~escaped;
+    uint64_t single_quotes = stretch.of<SINGLE_QUOTE>() & ~escaped;
+    uint64_t hashes = stretch.of<HASH>() & ~escaped;
+    // A "/" opens a comment before a "*" and a line comment before a "/"; the byte after the
+    // stretch's last one is looked at in the buffer, and where it has not been read yet the walk
+    // leaves the stretch there.
+    uint64_t slashes = stretch.of<SLASH>() & ~escaped;
+    uint64_t stars = 0;
+    uint64_t comment_openers = 0, line_openers = 0, unknown = 0;
+    if (slashes != 0) {
+      stars = stretch.mask('*');
+      uint64_t next_stars = stars >> 1, next_slashes = slashes >> 1;
+      if (((slashes >> (n - 1)) & 1) != 0) {
+        if (base + n < in.end) {
+          next_stars |= uint64_t{base[n] == '*'} << 63;
+          next_slashes |= uint64_t{base[n] == '/'} << 63;
+        } else {
+          unknown = uint64_t{1} << (n - 1);
+        }
+      }
+      comment_openers = slashes & next_stars;
+      line_openers = slashes & next_slashes & ~comment_openers;
+    }
+    uint64_t unescaped_newlines = newlines & ~escaped;
+    uint64_t comments = 0;  // the bytes of comments and line comments, which return nothing
+    uint64_t literals = 0;  // those of literals, quotes and all
+    // The line-start flag before byte `at` of the stretch, which stands in code: most often the
+    // byte before it decides.
+    auto line_start_before = [&](unsigned at) {
+      if (at == 0) return line_start;
+      uint64_t last = uint64_t{1} << (at - 1);
+      if ((last & literals) != 0) return false;
+      if ((last & (comments | backslashes | escaped)) == 0 && base[at - 1] != ' ' &&
+          base[at - 1] != '\t') {
+        return base[at - 1] == '\n';
+      }
+      uint64_t code = ~(comments | literals);
+      uint64_t returned =
+          ((~stretch.mask(' ', '\t') & code & ~(backslashes | escaped)) | literals) &
+          bits_below(at);
+      if (returned == 0) return line_start;
+      return ((unescaped_newlines & code) >> last_bit(returned) & 1) != 0;
     };
+    // Each comment or literal reaches from its opener up to its closer, the first candidate after
+    // it, or to the end of the stretch where there is none: the bits up to a candidate's lowest
+    // are those of x ^ (x - 1), all of them for none. A line comment stops before its newline.
+    auto quotes_of = [&](unsigned char q) { return q == '"' ? double_quotes : single_quotes; };
+    uint64_t open = ~uint64_t{0};  // the bits past the last closer, where the walk goes on
+    if (mode != BlockMode::CODE) {
+      uint64_t closers, region;
+      if (mode == BlockMode::LITERAL) {
+        closers = quotes_of(quote);
+        region = literals = closers ^ (closers - 1);
+      } else if (mode == BlockMode::COMMENT) {
+        closers = slashes & ((stars << 1) | star_carry) & ~bits_below(first_closer);
+        region = comments = closers ^ (closers - 1);
+      } else {
+        closers = unescaped_newlines;
+        region = comments = (closers & -closers) - 1;
+      }
+      open = ~region;
+      if (closers != 0) mode = BlockMode::CODE;
+    }
     unsigned stop = n;  // where the walk leaves the stretch
-    // The braces before each special byte (and before the end of the stretch) are counted when the
-    // walk reaches it; those inside a comment or literal passed over here are cleared with it.
-    for (;;) {
-      unsigned at = events != 0 ? first_bit(events) : n;
-      uint64_t before = bits_below(at);
-      unsigned end_at = count_braces(opens & before, closes & before, depth);
-      opens &= ~before;
-      closes &= ~before;
-      if (end_at != 0) {
-        stop = end_at;
-        closed = true;
-        break;
+    uint64_t openers =
+        (double_quotes | single_quotes | comment_openers | line_openers | hashes | unknown) & open;
+    if (mode != BlockMode::CODE) openers = 0;
+    while (openers != 0) {
+      uint64_t opener = openers & -openers;
+      uint64_t from = -opener;  // the opener and every bit after it
+      unsigned at = first_bit(opener);
+      if ((opener & hashes) != 0) {
+        if (line_start_before(at)) {
+          stop = at;
+          break;
+        }
+        openers ^= opener;
+        continue;
       }
-      if (events == 0) break;
-      events &= events - 1;
-      int c = base[at];
-      if (c == '#' && !line_start_at(at)) continue;
-      if (c == '/' && at + 1 < n && base[at + 1] != '*' && base[at + 1] != '/') continue;
-      bool literal = (c == '"' || c == '\'');
-      unsigned past = 0;
-      if (literal) {
-        past = literal_end(base, n, specials, at);
-      } else if (c == '/' && at + 1 < n) {
-        past = base[at + 1] == '*' ? comment_end(base, specials, at)
-                                   : line_comment_end(base, n, specials, newlines, at);
-      }
-      if (past == 0) {
+      if ((opener & unknown) != 0) {
         stop = at;
         break;
       }
-      region_line_start = !literal && line_start_at(at);
-      region = past;
-      uint64_t passed = bits_below(past);
-      events &= ~passed;
-      opens &= ~passed;
-      closes &= ~passed;
+      uint64_t closers, region;
+      if ((opener & (double_quotes | single_quotes)) != 0) {
+        quote = base[at];
+        closers = quotes_of(quote) & (from << 1);
+        region = (closers ^ (closers - 1)) & from;
+        literals |= region;
+        mode = BlockMode::LITERAL;
+      } else if ((opener & comment_openers) != 0) {
+        closers = slashes & (stars << 1) & (from << 3);  // the "*" that opens it closes nothing
+        region = (closers ^ (closers - 1)) & from;
+        comments |= region;
+        mode = BlockMode::COMMENT;
+        first_closer = at + 3;
+      } else {
+        closers = unescaped_newlines & from;
+        region = ((closers & -closers) - 1) & from;
+        comments |= region;
+        mode = BlockMode::LINE_COMMENT;
+      }
+      if (closers == 0) break;
+      mode = BlockMode::CODE;
+      openers &= ~(closers ^ (closers - 1));
+    }
+
+    uint64_t code = ~(comments | literals | escaped) & bits_below(stop);
+    unsigned end_at =
+        count_braces(stretch.of<OPEN_BRACE>() & code, stretch.of<CLOSE_BRACE>() & code, depth);
+    if (end_at != 0) {
+      reader_state.current_line += count_bits(newlines & bits_below(end_at));
+      reader_state.at_line_start = false;
+      in.pos = base + end_at;
+      return end_block(0);
     }
     reader_state.current_line += count_bits(newlines & bits_below(stop));
-    reader_state.at_line_start = !closed && line_start_at(stop);
+    line_start = line_start_before(stop);
     in.pos = base + stop;
-    if (closed) return end_block(0);
-    if (in.pos == in.end) continue;
+    if (stop == n) {
+      if (mode == BlockMode::COMMENT) {
+        // A "*" that ends the stretch may close the comment with the next one's first byte,
+        // unless it is the one that opened it. Backslashes mean nothing in a comment, and the "/"
+        // that ends it stands after no backslash, so nothing they take along is carried past it.
+        star_carry = n >= first_closer && base[n - 1] == '*';
+        first_closer = first_closer > n ? first_closer - n : 0;
+        escape_carry = return_carry = 0;
+      } else {
+        star_carry = 0;
+      }
+      continue;
+    }
 
-    int c = *in.pos;
-    if (c == '/' && in.pos + 1 < in.end && (in.pos[1] == '*' || in.pos[1] == '/')) {
-      // A comment yields no character: the line-start flag stays.
-      bool line_comment = in.pos[1] == '/';
-      in.pos += 2;
-      if (!(line_comment ? skip_line_comment(in) : skip_comment(in))) return end_block(EOF);
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      in.pos += 1;
-      reader_state.at_line_start = false;
-      if (read_literal(in, c) < 0) return end_block(EOF);
-      continue;
-    }
+    // A directive line, or a "/" at the end of the buffer: read_source_char reads on from there,
+    // where nothing is taken along and the walk is in code.
+    reader_state.at_line_start = line_start;
     reader_state.brace_depth = depth;  // a directive line may be read: its conditional asks
-    c = read_source_char(in);
+    escape_carry = return_carry = star_carry = 0;
+    int c = read_source_char(in);
     if (c < 0) return end_block(EOF);
+    line_start = reader_state.at_line_start;
     if (c == '{') {
       ++depth;
     } else if (c == '}' && --depth == 0) {
