@@ -581,11 +581,14 @@ int read_block_rest(InputStream& in) {
   uint64_t return_carry = 0;  // it is a newline that a carriage return taken along takes with it
   uint64_t star_carry = 0;    // in a comment: a "/" first in the next stretch closes it
   for (;;) {
-    if (in.pos == in.end && !refill_input(in)) {
-      // As read_source_char leaves them once it has returned EOF.
-      if (mode == BlockMode::LITERAL) reader_state.open_quote = quote;
-      reader_state.at_line_start = false;
-      return end_block(EOF);
+    if (in.pos == in.end) {
+      // Where a buffer ends, the reader state is what reading one character at a time has left.
+      reader_state.at_line_start = line_start;
+      reader_state.open_quote = mode == BlockMode::LITERAL ? quote : 0;
+      if (!refill_input(in)) {
+        reader_state.at_line_start = false;  // as read_source_char leaves it at EOF
+        return end_block(EOF);
+      }
     }
     const unsigned char* p = in.pos;
     int64_t lines = 0;
@@ -609,6 +612,7 @@ int read_block_rest(InputStream& in) {
         if (closed) {
           in.pos = p;
           reader_state.at_line_start = false;
+          reader_state.open_quote = 0;
           return end_block(0);
         }
         line_start = line_start_after_bytes(in.pos, p, line_start);
@@ -773,6 +777,7 @@ int read_block_rest(InputStream& in) {
     if (end_at != 0) {
       reader_state.current_line += count_bits(newlines & bits_below(end_at));
       reader_state.at_line_start = false;
+      reader_state.open_quote = 0;
       in.pos = base + end_at;
       return end_block(0);
     }
@@ -796,6 +801,7 @@ int read_block_rest(InputStream& in) {
     // A directive line, or a "/" at the end of the buffer: read_source_char reads on from there,
     // where nothing is taken along and the walk is in code.
     reader_state.at_line_start = line_start;
+    reader_state.open_quote = 0;
     reader_state.brace_depth = depth;  // a directive line may be read: its conditional asks
     escape_carry = return_carry = star_carry = 0;
     int c = read_source_char(in);
