@@ -590,66 +590,84 @@ int read_block_rest(InputStream& in) {
         return end_block(EOF);
       }
     }
-    const unsigned char* p = in.pos;
-    int64_t lines = 0;
-    if (mode == BlockMode::CODE && (escape_carry | return_carry) == 0) {
-      // Most stretches of a body hold no comment, literal, backslash or "#": there only the
-      // braces and the newlines count, and the last byte sets the line-start flag.
-      bool closed = false;
-      while (in.end - p >= 64) {
-        Stretch stretch(p, 64);
-        if (stretch.of_any<SLASH, BACKSLASH, DOUBLE_QUOTE, SINGLE_QUOTE, HASH>() != 0) break;
-        unsigned end_at = count_braces(stretch.of<OPEN_BRACE>(), stretch.of<CLOSE_BRACE>(), depth);
-        closed = end_at != 0;
-        if (!closed) end_at = 64;
-        lines += count_bits(stretch.of<NEWLINE>() & bits_below(end_at));
-        p += end_at;
-        if (closed) break;
+    if (mode == BlockMode::COMMENT || mode == BlockMode::LITERAL) {
+      // The whole stretches that a comment or a literal runs through: only a "/" after a "*" may
+      // close the first, only a quote that no backslash takes along the second (and a newline a
+      // carriage return takes along stands in it).
+      const unsigned char* p = in.pos;
+      int64_t lines = 0;
+      // Where it closes, the walk goes on in code right after it, escaping nothing, with the
+      // line-start flag as before a comment and clear after a literal.
+      for (; in.end - p >= 64; p += 64) {
+        uint64_t closers = 0;
+        if (mode == BlockMode::COMMENT) {
+          uint64_t slashes = mask_of(p, 64, '/');
+          if (slashes != 0) {
+            closers =
+                slashes & ((mask_of(p, 64, '*') << 1) | star_carry) & ~bits_below(first_closer);
+          }
+          if (closers == 0) {
+            star_carry = first_closer <= 64 && p[63] == '*';
+            first_closer = first_closer > 64 ? first_closer - 64 : 0;
+          }
+        } else {
+          uint64_t carry = escape_carry;
+          closers = mask_of(p, 64, static_cast<char>(quote));
+          uint64_t backslashes = mask_of(p, 64, '\\');
+          if ((backslashes | carry) != 0) closers &= ~escaped_bytes(backslashes, 64, carry);
+          escape_carry = carry;
+          return_carry = 0;
+          if (closers != 0) line_start = false;
+        }
+        uint64_t newlines = newlines_of(p, 64);
+        if (closers != 0) {
+          unsigned past = first_bit(closers) + 1;
+          lines += count_bits(newlines & bits_below(past));
+          p += past;
+          mode = BlockMode::CODE;
+          escape_carry = return_carry = star_carry = 0;
+          break;
+        }
+        lines += count_bits(newlines);
       }
       if (p > in.pos) {
         reader_state.current_line += lines;
-        lines = 0;
-        if (closed) {
-          in.pos = p;
-          reader_state.at_line_start = false;
-          reader_state.open_quote = 0;
-          return end_block(0);
-        }
-        line_start = line_start_after_bytes(in.pos, p, line_start);
+        in.pos = p;
+        continue;
       }
-    } else if (mode == BlockMode::COMMENT) {
-      // The whole stretches a comment runs through: only a "/" may close it.
-      for (; in.end - p >= 64; p += 64) {
-        uint64_t slashes = mask_of(p, 64, '/');
-        if ((slashes & ((mask_of(p, 64, '*') << 1) | star_carry) & ~bits_below(first_closer)) != 0)
-          break;
-        star_carry = first_closer <= 64 && p[63] == '*';
-        first_closer = first_closer > 64 ? first_closer - 64 : 0;
-        lines += count_bits(newlines_of(p, 64));
-      }
-    } else if (mode == BlockMode::LITERAL) {
-      // The whole stretches a literal runs through: only a quote that no backslash takes along
-      // closes it, and a newline a carriage return takes along stands in it.
-      for (; in.end - p >= 64; p += 64) {
-        uint64_t carry = escape_carry;
-        uint64_t closers = mask_of(p, 64, static_cast<char>(quote));
-        uint64_t backslashes = mask_of(p, 64, '\\');
-        if ((backslashes | carry) != 0) closers &= ~escaped_bytes(backslashes, 64, carry);
-        if (closers != 0) break;
-        escape_carry = carry;
-        return_carry = 0;
-        lines += count_bits(newlines_of(p, 64));
-      }
-    }
-    if (p > in.pos) {
-      reader_state.current_line += lines;
-      in.pos = p;
-      if (in.pos == in.end) continue;
     }
 
     const unsigned char* base = in.pos;
     unsigned n = stretch_length(base, in.end);
     Stretch stretch(base, n);
+    if (mode == BlockMode::CODE && (escape_carry | return_carry) == 0) {
+      // Most stretches of a body hold no comment, literal, backslash or "#": there only the
+      // braces and the newlines count, and the last byte sets the line-start flag.
+      int64_t lines = 0;
+      while (n == 64 && stretch.of_any<SLASH, BACKSLASH, DOUBLE_QUOTE, SINGLE_QUOTE, HASH>() == 0) {
+        unsigned end_at = count_braces(stretch.of<OPEN_BRACE>(), stretch.of<CLOSE_BRACE>(), depth);
+        if (end_at != 0) {
+          reader_state.current_line +=
+              lines + count_bits(stretch.of<NEWLINE>() & bits_below(end_at));
+          reader_state.at_line_start = false;
+          reader_state.open_quote = 0;
+          in.pos = base + end_at;
+          return end_block(0);
+        }
+        lines += count_bits(stretch.of<NEWLINE>());
+        base += 64;
+        n = stretch_length(base, in.end);
+        if (n == 0) break;
+        stretch = Stretch(base, n);
+      }
+      if (base > in.pos) {
+        reader_state.current_line += lines;
+        line_start = line_start_after_bytes(in.pos, base, line_start);
+        in.pos = base;
+        if (n == 0) continue;
+      }
+    }
+
     uint64_t newlines = stretch.of<NEWLINE>();
     uint64_t backslashes = stretch.of<BACKSLASH>();
     uint64_t escaped = 0;  // the bytes backslashes take along
@@ -663,29 +681,6 @@ int read_block_rest(InputStream& in) {
         return_carry = (escaped_returns >> (n - 1)) & 1;
       }
       escaped |= taken_newlines;
-    }
-    uint64_t double_quotes = stretch.of<DOUBLE_QUOTE>() & ~escaped;
-    uint64_t single_quotes = stretch.of<SINGLE_QUOTE>() & ~escaped;
-    uint64_t hashes = stretch.of<HASH>() & ~escaped;
-    // A "/" opens a comment before a "*" and a line comment before a "/"; the byte after the
-    // stretch's last one is looked at in the buffer, and where it has not been read yet the walk
-    // leaves the stretch there.
-    uint64_t slashes = stretch.of<SLASH>() & ~escaped;
-    uint64_t stars = 0;
-    uint64_t comment_openers = 0, line_openers = 0, unknown = 0;
-    if (slashes != 0) {
-      stars = stretch.mask('*');
-      uint64_t next_stars = stars >> 1, next_slashes = slashes >> 1;
-      if (((slashes >> (n - 1)) & 1) != 0) {
-        if (base + n < in.end) {
-          next_stars |= uint64_t{base[n] == '*'} << 63;
-          next_slashes |= uint64_t{base[n] == '/'} << 63;
-        } else {
-          unknown = uint64_t{1} << (n - 1);
-        }
-      }
-      comment_openers = slashes & next_stars;
-      line_openers = slashes & next_slashes & ~comment_openers;
     }
     uint64_t unescaped_newlines = newlines & ~escaped;
     uint64_t comments = 0;  // the bytes of comments and line comments, which return nothing
@@ -707,10 +702,15 @@ int read_block_rest(InputStream& in) {
       if (returned == 0) return line_start;
       return ((unescaped_newlines & code) >> last_bit(returned) & 1) != 0;
     };
+    auto quotes_of = [&](unsigned char q) {
+      return (q == '"' ? stretch.of<DOUBLE_QUOTE>() : stretch.of<SINGLE_QUOTE>()) & ~escaped;
+    };
+    // A comment closes at a "/" after a "*" (which no backslash takes along).
+    auto comment_closers = [&] { return stretch.of<SLASH>() & (stretch.mask('*') << 1); };
+
     // Each comment or literal reaches from its opener up to its closer, the first candidate after
     // it, or to the end of the stretch where there is none: the bits up to a candidate's lowest
     // are those of x ^ (x - 1), all of them for none. A line comment stops before its newline.
-    auto quotes_of = [&](unsigned char q) { return q == '"' ? double_quotes : single_quotes; };
     uint64_t open = ~uint64_t{0};  // the bits past the last closer, where the walk goes on
     if (mode != BlockMode::CODE) {
       uint64_t closers, region;
@@ -718,7 +718,8 @@ int read_block_rest(InputStream& in) {
         closers = quotes_of(quote);
         region = literals = closers ^ (closers - 1);
       } else if (mode == BlockMode::COMMENT) {
-        closers = slashes & ((stars << 1) | star_carry) & ~bits_below(first_closer);
+        closers =
+            (comment_closers() | (stretch.of<SLASH>() & star_carry)) & ~bits_below(first_closer);
         region = comments = closers ^ (closers - 1);
       } else {
         closers = unescaped_newlines;
@@ -728,14 +729,17 @@ int read_block_rest(InputStream& in) {
       if (closers != 0) mode = BlockMode::CODE;
     }
     unsigned stop = n;  // where the walk leaves the stretch
-    uint64_t openers =
-        (double_quotes | single_quotes | comment_openers | line_openers | hashes | unknown) & open;
-    if (mode != BlockMode::CODE) openers = 0;
+    uint64_t openers = 0;
+    if (mode == BlockMode::CODE) {
+      openers = stretch.of_any<DOUBLE_QUOTE, SINGLE_QUOTE, SLASH, HASH>() & ~escaped & open;
+    }
     while (openers != 0) {
       uint64_t opener = openers & -openers;
       uint64_t from = -opener;  // the opener and every bit after it
       unsigned at = first_bit(opener);
-      if ((opener & hashes) != 0) {
+      unsigned char c = base[at];
+      uint64_t closers, region;
+      if (c == '#') {
         if (line_start_before(at)) {
           stop = at;
           break;
@@ -743,28 +747,39 @@ int read_block_rest(InputStream& in) {
         openers ^= opener;
         continue;
       }
-      if ((opener & unknown) != 0) {
-        stop = at;
-        break;
-      }
-      uint64_t closers, region;
-      if ((opener & (double_quotes | single_quotes)) != 0) {
-        quote = base[at];
+      if (c == '/') {
+        // The byte after the stretch's last one is looked at in the buffer; where it has not been
+        // read yet, the walk leaves the stretch there.
+        int next;
+        if (at + 1 < n) {
+          next = base[at + 1];
+        } else if (base + n < in.end) {
+          next = base[n];
+        } else {
+          stop = at;
+          break;
+        }
+        if (next == '*') {
+          closers = comment_closers() & (from << 3);  // the "*" that opens it closes nothing
+          region = (closers ^ (closers - 1)) & from;
+          comments |= region;
+          mode = BlockMode::COMMENT;
+          first_closer = at + 3;
+        } else if (next == '/') {
+          closers = unescaped_newlines & from;
+          region = ((closers & -closers) - 1) & from;
+          comments |= region;
+          mode = BlockMode::LINE_COMMENT;
+        } else {
+          openers ^= opener;  // a division
+          continue;
+        }
+      } else {
+        quote = c;
         closers = quotes_of(quote) & (from << 1);
         region = (closers ^ (closers - 1)) & from;
         literals |= region;
         mode = BlockMode::LITERAL;
-      } else if ((opener & comment_openers) != 0) {
-        closers = slashes & (stars << 1) & (from << 3);  // the "*" that opens it closes nothing
-        region = (closers ^ (closers - 1)) & from;
-        comments |= region;
-        mode = BlockMode::COMMENT;
-        first_closer = at + 3;
-      } else {
-        closers = unescaped_newlines & from;
-        region = ((closers & -closers) - 1) & from;
-        comments |= region;
-        mode = BlockMode::LINE_COMMENT;
       }
       if (closers == 0) break;
       mode = BlockMode::CODE;
