@@ -197,6 +197,17 @@ class Stretch {
 #endif
   }
 
+  // Whether any of the stretch's bytes is of one of the classes `C...`.
+  template <ByteClass... C>
+  bool has_any() const {
+#if defined(__AVX2__)
+    const __m256i bits = _mm256_set1_epi8(static_cast<char>(((1u << C) | ...)));
+    return !_mm256_testz_si256(_mm256_or_si256(classes_[0], classes_[1]), bits);
+#else
+    return of_any<C...>() != 0;
+#endif
+  }
+
   // The mask of the stretch's bytes of any of the classes `C...`.
   template <ByteClass... C>
   uint64_t of_any() const {

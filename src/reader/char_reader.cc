@@ -644,8 +644,11 @@ int read_block_rest(InputStream& in) {
       // Most stretches of a body hold no comment, literal, backslash or "#": there only the
       // braces and the newlines count, and the last byte sets the line-start flag.
       int64_t lines = 0;
-      while (n == 64 && stretch.of_any<SLASH, BACKSLASH, DOUBLE_QUOTE, SINGLE_QUOTE, HASH>() == 0) {
-        unsigned end_at = count_braces(stretch.of<OPEN_BRACE>(), stretch.of<CLOSE_BRACE>(), depth);
+      while (n == 64 && !stretch.has_any<SLASH, BACKSLASH, DOUBLE_QUOTE, SINGLE_QUOTE, HASH>()) {
+        unsigned end_at = 0;
+        if (stretch.has_any<OPEN_BRACE, CLOSE_BRACE>()) {
+          end_at = count_braces(stretch.of<OPEN_BRACE>(), stretch.of<CLOSE_BRACE>(), depth);
+        }
         if (end_at != 0) {
           reader_state.current_line +=
               lines + count_bits(stretch.of<NEWLINE>() & bits_below(end_at));
@@ -786,9 +789,12 @@ int read_block_rest(InputStream& in) {
       openers &= ~(closers ^ (closers - 1));
     }
 
-    uint64_t code = ~(comments | literals | escaped) & bits_below(stop);
-    unsigned end_at =
-        count_braces(stretch.of<OPEN_BRACE>() & code, stretch.of<CLOSE_BRACE>() & code, depth);
+    unsigned end_at = 0;
+    if (stretch.has_any<OPEN_BRACE, CLOSE_BRACE>()) {
+      uint64_t code = ~(comments | literals | escaped) & bits_below(stop);
+      end_at =
+          count_braces(stretch.of<OPEN_BRACE>() & code, stretch.of<CLOSE_BRACE>() & code, depth);
+    }
     if (end_at != 0) {
       reader_state.current_line += count_bits(newlines & bits_below(end_at));
       reader_state.at_line_start = false;
