@@ -688,6 +688,8 @@ int read_block_rest(InputStream& in) {
     uint64_t unescaped_newlines = newlines & ~escaped;
     uint64_t comments = 0;  // the bytes of comments and line comments, which return nothing
     uint64_t literals = 0;  // those of literals, quotes and all
+    uint64_t blanks = 0;  // blanks and tabs, taken where the byte before a "#" does not decide
+    bool blanks_known = false;
     // The line-start flag before byte `at` of the stretch, which stands in code: most often the
     // byte before it decides.
     auto line_start_before = [&](unsigned at) {
@@ -698,10 +700,13 @@ int read_block_rest(InputStream& in) {
           base[at - 1] != '\t') {
         return base[at - 1] == '\n';
       }
+      if (!blanks_known) {
+        blanks = stretch.mask(' ', '\t');
+        blanks_known = true;
+      }
       uint64_t code = ~(comments | literals);
       uint64_t returned =
-          ((~stretch.mask(' ', '\t') & code & ~(backslashes | escaped)) | literals) &
-          bits_below(at);
+          ((~blanks & code & ~(backslashes | escaped)) | literals) & bits_below(at);
       if (returned == 0) return line_start;
       return ((unescaped_newlines & code) >> last_bit(returned) & 1) != 0;
     };
