@@ -203,6 +203,14 @@ class Stretch {
 #if defined(__AVX2__)
     const __m256i bits = _mm256_set1_epi8(static_cast<char>(((1u << C) | ...)));
     return !_mm256_testz_si256(_mm256_or_si256(classes_[0], classes_[1]), bits);
+#elif defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+      ((any = _mm_or_si128(
+            any, _mm_cmpeq_epi8(parts_[part], _mm_set1_epi8(static_cast<char>(CLASS_BYTES[C]))))),
+       ...);
+    }
+    return _mm_movemask_epi8(any) != 0;
 #else
     return of_any<C...>() != 0;
 #endif
