@@ -443,12 +443,12 @@ int skip_directive_line(InputStream& in) {
 
 namespace {
 
-// The quotes among the bytes `from` selects of the n-byte stretch at `p` that no backslash among
-// those bytes takes along: where a literal opened by `quote` may close. `carry` is escaped_bytes'.
+// The quotes of the n-byte stretch at `p` that no backslash takes along: where a literal opened
+// by `quote` may close. `carry` is escaped_bytes'.
 [[gnu::always_inline]] inline uint64_t closing_quotes(const unsigned char* p, unsigned n,
-                                                     int quote, uint64_t from, uint64_t& carry) {
-  uint64_t quotes = mask_of(p, n, static_cast<char>(quote)) & from;
-  uint64_t backslashes = mask_of(p, n, '\\') & from;
+                                                     int quote, uint64_t& carry) {
+  uint64_t quotes = mask_of(p, n, static_cast<char>(quote));
+  uint64_t backslashes = mask_of(p, n, '\\');
   if ((backslashes | carry) != 0) quotes &= ~byte_scan::escaped_bytes(backslashes, n, carry);
   return quotes;
 }
@@ -470,7 +470,7 @@ int read_literal(InputStream& in, int quote) {
     if (in.pos == in.end && !refill_input(in)) return EOF;
     const unsigned char* p = in.pos;
     unsigned n = byte_scan::stretch_length(p, in.end);
-    uint64_t quotes = closing_quotes(p, n, quote, ~uint64_t{0}, carry);
+    uint64_t quotes = closing_quotes(p, n, quote, carry);
     uint64_t newlines = byte_scan::newlines_of(p, n);
     if (quotes != 0) {
       unsigned at = byte_scan::first_bit(quotes);
@@ -611,11 +611,7 @@ int read_block_rest(InputStream& in) {
             first_closer = first_closer > 64 ? first_closer - 64 : 0;
           }
         } else {
-          uint64_t carry = escape_carry;
-          closers = mask_of(p, 64, static_cast<char>(quote));
-          uint64_t backslashes = mask_of(p, 64, '\\');
-          if ((backslashes | carry) != 0) closers &= ~escaped_bytes(backslashes, 64, carry);
-          escape_carry = carry;
+          closers = closing_quotes(p, 64, quote, escape_carry);
           return_carry = 0;
           if (closers != 0) line_start = false;
         }
