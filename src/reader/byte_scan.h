@@ -111,22 +111,23 @@ constexpr HalfTables make_half_tables() {
 }
 inline constexpr HalfTables HALF_TABLES = make_half_tables();
 
-// One stretch of at most 64 bytes, loaded once, for walks that take many masks of the same
-// bytes. A stretch shorter than 64 bytes, at the end of a buffer, is copied behind zero bytes, for
-// which no mask is ever asked, so that every mask is taken the same way. With AVX2 every byte is
-// classed once, by looking its two halves up in two tables (each class byte sets its bit in the
-// entry of its low half in one and of its high half in the other, and no two share both), so
-// that a mask of classes is a test of bits rather than a compare per byte asked for.
+// One stretch of at most 64 bytes, for walks that take many masks of the same bytes. With AVX2 it
+// is loaded once, and every byte is classed once, by looking its two halves up in two tables (each
+// class byte sets its bit in the entry of its low half in one and of its high half in the other,
+// and no two share both), so that a mask of classes is a test of bits rather than a compare per
+// byte asked for; a stretch shorter than 64 bytes, at the end of a buffer, is copied behind zero
+// bytes, for which no mask is ever asked, so that every mask is taken the same way. Without AVX2
+// every mask is mask_of's.
 class Stretch {
  public:
-  Stretch(const unsigned char* p, unsigned n) {
+  Stretch(const unsigned char* p, unsigned n) : p_(p), n_(n) {
+#if defined(__AVX2__)
     const unsigned char* bytes = p;
     alignas(64) unsigned char padded[64];
     if (n < 64) {
       for (unsigned i = 0; i < 64; ++i) padded[i] = i < n ? p[i] : 0;
       bytes = padded;
     }
-#if defined(__AVX2__)
     const __m256i low_table = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(HALF_TABLES.low)));
     const __m256i high_table = _mm256_broadcastsi128_si256(
@@ -139,12 +140,6 @@ class Stretch {
           high_table, _mm256_and_si256(_mm256_srli_epi16(parts_[part], 4), _mm256_set1_epi8(0x0F)));
       classes_[part] = _mm256_and_si256(low, high);
     }
-#elif defined(__SSE2__)
-    for (int part = 0; part < 4; ++part) {
-      parts_[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    }
-#else
-    for (unsigned i = 0; i < 64; ++i) bytes_[i] = bytes[i];
 #endif
   }
 
@@ -162,21 +157,8 @@ class Stretch {
               << (32 * part);
     }
     return mask;
-#elif defined(__SSE2__)
-    uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-      __m128i any = _mm_setzero_si128();
-      ((any = _mm_or_si128(any, _mm_cmpeq_epi8(parts_[part], _mm_set1_epi8(static_cast<char>(c))))),
-       ...);
-      mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(any))) << (16 * part);
-    }
-    return mask;
 #else
-    uint64_t mask = 0;
-    for (unsigned i = 0; i < 64; ++i) {
-      mask |= static_cast<uint64_t>(((bytes_[i] == static_cast<unsigned char>(c)) || ...)) << i;
-    }
-    return mask;
+    return mask_of(p_, n_, c...);
 #endif
   }
 
@@ -203,14 +185,6 @@ class Stretch {
 #if defined(__AVX2__)
     const __m256i bits = _mm256_set1_epi8(static_cast<char>(((1u << C) | ...)));
     return !_mm256_testz_si256(_mm256_or_si256(classes_[0], classes_[1]), bits);
-#elif defined(__SSE2__)
-    __m128i any = _mm_setzero_si128();
-    for (int part = 0; part < 4; ++part) {
-      ((any = _mm_or_si128(
-            any, _mm_cmpeq_epi8(parts_[part], _mm_set1_epi8(static_cast<char>(CLASS_BYTES[C]))))),
-       ...);
-    }
-    return _mm_movemask_epi8(any) != 0;
 #else
     return of_any<C...>() != 0;
 #endif
@@ -235,13 +209,11 @@ class Stretch {
   }
 
  private:
+  const unsigned char* p_;
+  unsigned n_;
 #if defined(__AVX2__)
   __m256i parts_[2];
   __m256i classes_[2];
-#elif defined(__SSE2__)
-  __m128i parts_[4];
-#else
-  unsigned char bytes_[64];
 #endif
 };
 
