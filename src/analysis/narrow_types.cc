@@ -2,13 +2,14 @@
 
 #include <functional>
 
+#include "reader/char_reader.h"
+
 NarrowTypes narrow_types;
 
 namespace {
 
 bool is_identifier_like(const Word& word) {
-  char c = word.first();
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  return char_classes.word[static_cast<unsigned char>(word.first())];
 }
 
 bool is_qualifier(std::string_view word) { return word == "const" || word == "volatile"; }
