@@ -14,7 +14,7 @@ bool is_extension_word(std::string_view word) {
 
 // The next word of the input itself.
 int read_from_input(WordFilter& words, Word& word) {
-  return words.tracked ? next_word_tracked(word, words.in) : next_word_in_place(word, words.in);
+  return words.tracked() ? next_word_tracked(word, words.in) : next_word_in_place(word, words.in);
 }
 
 // Hands out the next word given back and returns its line count.

@@ -23,11 +23,10 @@
 // A word's text is good until the next word is read (see Word); a word that must outlive a look
 // ahead is kept by peek_word.
 struct WordFilter {
-  WordFilter(InputStream& input, bool tracked_reading) : in(input), tracked(tracked_reading) {
+  WordFilter(InputStream& input, bool tracked) : in(input) {
     if (tracked) detours |= TRACKED;
   }
   InputStream& in;
-  const bool tracked;  // words are read with next_word_tracked, which records where they begin
   Word pending;  // the word read ahead, when there is one
   int64_t pending_line = 1;  // its line count
   // The line count of the word handed out last: the reader's count just after it was read.
@@ -46,11 +45,13 @@ struct WordFilter {
   size_t given_left = 0;   // how many are still to be handed out
 
   // Why words are not simply read from the input: one is read ahead, words are given back, or
-  // they are tracked. One test tells whether any holds.
+  // they are tracked (read with next_word_tracked, which records where they begin). One test
+  // tells whether any holds.
   enum : uint8_t { PENDING = 1, GIVEN = 2, TRACKED = 4 };
   uint8_t detours = 0;
   bool has_pending() const { return detours & PENDING; }
   bool has_given() const { return detours & GIVEN; }
+  bool tracked() const { return detours & TRACKED; }
   void set_pending(bool on) { detours = on ? (detours | PENDING) : (detours & ~PENDING); }
 };
 
