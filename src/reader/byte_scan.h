@@ -120,7 +120,7 @@ inline constexpr HalfTables HALF_TABLES = make_half_tables();
 // every mask is mask_of's.
 class Stretch {
  public:
-  Stretch(const unsigned char* p, unsigned n) : p_(p), n_(n) {
+  Stretch(const unsigned char* p, unsigned n) {
 #if defined(__AVX2__)
     const unsigned char* bytes = p;
     alignas(64) unsigned char padded[64];
@@ -140,6 +140,9 @@ class Stretch {
           high_table, _mm256_and_si256(_mm256_srli_epi16(parts_[part], 4), _mm256_set1_epi8(0x0F)));
       classes_[part] = _mm256_and_si256(low, high);
     }
+#else
+    p_ = p;
+    n_ = n;
 #endif
   }
 
@@ -209,11 +212,12 @@ class Stretch {
   }
 
  private:
-  const unsigned char* p_;
-  unsigned n_;
 #if defined(__AVX2__)
   __m256i parts_[2];
   __m256i classes_[2];
+#else
+  const unsigned char* p_;
+  unsigned n_;
 #endif
 };
 
