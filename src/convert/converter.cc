@@ -12,11 +12,6 @@ namespace {
 // The output line before a rewritten list is kept up to this length; past it, only its width.
 constexpr size_t LINE_KEPT = 4096;
 
-size_t width_of(std::string_view text, size_t column) {
-  for (char c : text) column = (c == '\t') ? (column / 8 + 1) * 8 : column + 1;
-  return column;
-}
-
 }  // namespace
 
 void Converter::start(InputStream& in, const char* name) {
@@ -64,7 +59,7 @@ void Converter::write_out(std::string_view bytes) {
     line_columns_ = 0;
     bytes.remove_prefix(static_cast<const char*>(newline) - bytes.data() + 1);
   }
-  line_columns_ = width_of(bytes, line_columns_);
+  line_columns_ = columns_after(bytes, line_columns_);
   if (line_too_long_ || line_.size() + bytes.size() > LINE_KEPT) {
     line_too_long_ = true;
     line_.clear();

@@ -248,13 +248,12 @@ struct Span {
   size_t last;
 };
 
-size_t columns_of(std::string_view text) {
-  size_t column = 0;
+}  // namespace
+
+size_t columns_after(std::string_view text, size_t column) {
   for (char c : text) column = (c == '\t') ? (column / 8 + 1) * 8 : column + 1;
   return column;
 }
-
-}  // namespace
 
 HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const ListPlace& place) {
   HeaderRewrite result;
@@ -421,10 +420,9 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   }
   // On one line where it fits in LINE_WIDTH columns and holds no comment; otherwise one parameter
   // per line, under the first.
-  size_t column = place.before != nullptr ? columns_of(*place.before) : place.columns;
   std::string line;
   for (const Parameter& p : parameters) line += (line.empty() ? "" : ", ") + p.text;
-  bool fits = column + columns_of(line) + 1 <= LINE_WIDTH;  // the ")" too
+  bool fits = columns_after(line, place.columns) + 1 <= LINE_WIDTH;  // the ")" too
   if (!comments && fits) {
     result.text = line + ")";
   } else {

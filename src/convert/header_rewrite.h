@@ -19,13 +19,16 @@ struct HeaderRewrite {
   std::string reason;
 };
 
-// Where the list begins on its output line: the text of that line up to and including the "(" (to
-// align parameters written one per line under the first), or, where that line is too long to keep,
-// only its width in columns.
+// Where the list begins on its output line: the width in columns of that line up to and including
+// the "(", and, unless the line is too long to keep, its text (to align parameters written one per
+// line under the first, tabs and all).
 struct ListPlace {
   const std::string* before = nullptr;  // null: only `columns` is known
   size_t columns = 0;
 };
+
+// The column after `text` written from `column`, with tab stops every 8 columns.
+size_t columns_after(std::string_view text, size_t column);
 
 // `has_declarations`: the analysis read words between the list's ")" and the body.
 HeaderRewrite rewrite_header(std::string_view header, bool has_declarations,
