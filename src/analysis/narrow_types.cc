@@ -1,7 +1,5 @@
 #include "analysis/narrow_types.h"
 
-#include <functional>
-
 #include "reader/char_reader.h"
 
 NarrowTypes narrow_types;
@@ -46,59 +44,26 @@ struct TypeWords {
 
 }  // namespace
 
-size_t NarrowTypes::find(std::string_view name, uint64_t hash) const {
-  size_t mask = entries_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Entry& entry = entries_[at];
-    if (entry.name.empty() || (entry.hash == hash && entry.name == name)) return at;
-  }
-}
-
 NarrowKind NarrowTypes::kind_of(std::string_view name) const {
-  if (used_ == 0 || name.empty()) return NarrowKind::NONE;
-  const Entry& entry = entries_[find(name, std::hash<std::string_view>{}(name))];
-  return entry.name.empty() || entry.removed ? NarrowKind::NONE : entry.kind;
+  if (held_ == 0) return NarrowKind::NONE;
+  const NarrowKind* kind = kinds_.find(name, NameTable<NarrowKind>::hash_of(name));
+  return kind != nullptr ? *kind : NarrowKind::NONE;
 }
 
 void NarrowTypes::learn(std::string_view name, NarrowKind kind) {
   if (name.empty()) return;
-  if (kind == NarrowKind::NONE && used_ == 0) return;
-  if (entries_.empty() || 2 * (taken_ + 1) > entries_.size()) {
-    // Grown (and dropped names let go) before the table is half full, so look-ups stay short.
-    std::vector<Entry> old;
-    old.swap(entries_);
-    entries_.assign(old.empty() ? 64 : 2 * old.size(), Entry{});
-    taken_ = 0;
-    for (Entry& entry : old) {
-      if (entry.name.empty() || entry.removed) continue;
-      Entry& moved = entries_[find(entry.name, entry.hash)];
-      moved = std::move(entry);
-      ++taken_;
-    }
-  }
-  uint64_t hash = std::hash<std::string_view>{}(name);
-  Entry& entry = entries_[find(name, hash)];
-  bool held = !entry.name.empty() && !entry.removed;
-  if (kind == NarrowKind::NONE) {
-    if (held) {
-      entry.removed = true;
-      --used_;
-    }
-    return;
-  }
-  if (entry.name.empty()) {
-    entry.name.assign(name);
-    entry.hash = hash;
-    ++taken_;
-  }
-  if (!held) ++used_;
-  entry.removed = false;
-  entry.kind = kind;
+  uint64_t hash = NameTable<NarrowKind>::hash_of(name);
+  NarrowKind* known = kinds_.find(name, hash);
+  if (kind == NarrowKind::NONE && known == nullptr) return;  // only what is held is dropped
+  NarrowKind& entry = known != nullptr ? *known : kinds_.at(name, hash);
+  if (entry == NarrowKind::NONE && kind != NarrowKind::NONE) ++held_;
+  if (entry != NarrowKind::NONE && kind == NarrowKind::NONE) --held_;
+  entry = kind;
 }
 
 void NarrowTypes::clear() {
-  entries_.clear();
-  used_ = taken_ = 0;
+  kinds_.clear();
+  held_ = 0;
 }
 
 int read_typedef(WordFilter& words, Word& word) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/word_filter.h"
+#include "conditions/name_table.h"
 
 // Typedef names of the types that the default argument promotions widen, learnt from the typedefs
 // that the inputs and the -T files define at file level: old code names its small types
@@ -26,20 +27,11 @@ class NarrowTypes {
   NarrowKind kind_of(std::string_view name) const;
   void learn(std::string_view name, NarrowKind kind);
   void clear();
-  size_t size() const { return used_; }
+  size_t size() const { return held_; }
 
  private:
-  struct Entry {
-    uint64_t hash = 0;
-    std::string name;  // empty: a free entry
-    NarrowKind kind = NarrowKind::NONE;
-    bool removed = false;  // a name that was learnt and dropped again; its entry stays taken
-  };
-  // The entry for `name`, or the free one where it would go. REQUIRES: the table is not empty.
-  size_t find(std::string_view name, uint64_t hash) const;
-  std::vector<Entry> entries_;  // open addressed, a power of two in size
-  size_t used_ = 0;             // names held
-  size_t taken_ = 0;            // entries taken, dropped ones included
+  NameTable<NarrowKind> kinds_;  // a dropped name is kept as NONE
+  size_t held_ = 0;              // names whose kind is not NONE
 };
 
 // The table of the run: process-wide, emptied by each run.

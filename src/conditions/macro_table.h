@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conditions/name_table.h"
+
 // The macros that decide conditionals when the build's configuration is given (-D, -U): what the
 // command line, the -T files and the lines read so far define, as far as the reader can tell.
 
@@ -40,28 +42,8 @@ class MacroTable {
   bool configuring = true;
 
  private:
-  // One layer of definitions, open addressed.
-  class Layer {
-   public:
-    const Macro* find(std::string_view name, uint64_t hash) const;
-    void set(std::string_view name, uint64_t hash, const Macro& macro);
-    void clear() {
-      entries_.clear();
-      used_ = 0;
-    }
-
-   private:
-    struct Entry {
-      uint64_t hash = 0;
-      std::string name;  // empty: a free entry
-      Macro macro;
-    };
-    size_t slot(std::string_view name, uint64_t hash) const;
-    std::vector<Entry> entries_;
-    size_t used_ = 0;
-  };
-  Layer configuration_;
-  Layer input_;
+  NameTable<Macro> configuration_;
+  NameTable<Macro> input_;
 };
 
 // Whether conditionals are evaluated: -D or -U was given. Set by the driver before any input.
