@@ -22,11 +22,9 @@ TEST(OldStyleMatch, TypePrefix) {
       {{}, "|"},
   };
   for (const Row& row : rows) {
-    Token* declaration = make_list(row.declaration);
-    Token* prefix = type_prefix(declaration);
+    TokenList prefix;
+    type_prefix(prefix, make_list(row.declaration));
     EXPECT_EQ(list_texts(prefix), row.prefix);
-    token_list_free(prefix);
-    token_list_free(declaration);
   }
 }
 
@@ -55,10 +53,9 @@ TEST(OldStyleMatch, Promotion) {
       {{"char"}, "|int|"},
   };
   for (const Row& row : rows) {
-    Token* list = make_list(row.words);
+    TokenList list = make_list(row.words);
     promote_old_style_types(list);
     EXPECT_EQ(list_texts(list), row.promoted);
-    token_list_free(list);
   }
 }
 
@@ -82,24 +79,23 @@ TEST(OldStyleMatch, PromotionOfNarrowTypeNames) {
       {{"B"}, "|B|"},
   };
   for (const Row& row : rows) {
-    Token* list = make_list(row.words);
+    TokenList list = make_list(row.words);
     promote_old_style_types(list);
     EXPECT_EQ(list_texts(list), row.promoted);
-    token_list_free(list);
   }
   narrow_types.clear();
 }
 
 TEST(OldStyleMatch, JoinCopyAndHoldsLastOf) {
-  Token* a = make_list({"char"});
-  Token* b = make_list({"*", "p"});
-  Token* joined = token_list_join_copy(a, b);
+  TokenList a = make_list({"char"});
+  TokenList b = make_list({"*", "p"});
+  TokenList joined;
+  token_list_join_copy(joined, a, b);
   EXPECT_EQ(list_texts(joined), "||char||*|p|");
   EXPECT_TRUE(token_list_holds_last_of(joined, b));
   EXPECT_FALSE(token_list_holds_last_of(a, b));
-  Token* empty = token_list_new();
+  TokenList empty = make_list({});
   EXPECT_TRUE(token_list_holds_last_of(a, empty));  // every list holds the empty head's text
-  for (Token* t : {a, b, joined, empty}) token_list_free(t);
 }
 
 // Binding through the index must pick exactly the parameter the plain rule picks: the first
@@ -110,7 +106,7 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
   auto pick = [&] { return names[random() % names.size()]; };
   for (int round = 0; round < 2000; ++round) {
     ParameterTable table;
-    std::vector<Token*> reference;
+    std::vector<TokenList> reference;
     std::vector<bool> reference_bound;
     // Small tables are searched in order, large ones through an index: both must agree.
     size_t count = round % 2 ? random() % 6 : 17 + random() % 20;
@@ -118,36 +114,34 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
       bool typed = random() % 2;
       std::string name = pick();
       for (int copy = 0; copy < 2; ++copy) {
-        Token* parameter = make_list({});
+        TokenList parameter = make_list({});
         if (typed) token_list_append(parameter, "int");
-        if (!name.empty()) token_list_append(parameter, name.c_str());
+        if (!name.empty()) token_list_append(parameter, name);
         if (copy == 0) table.add(parameter);
         if (copy == 1) reference.push_back(parameter);
       }
       reference_bound.push_back(false);
     }
-    Token* type_list = make_list({"long"});
+    TokenList type_list = make_list({"long"});
     for (int d = 0; d < 30; ++d) {
-      Token* declaration = make_list({});
-      Token* tail = declaration;
-      for (size_t w = random() % 4; w > 0; --w) tail = token_list_append(tail, pick().c_str());
-      bind_declaration(table, declaration, type_list);
+      TokenList declaration = make_list({});
+      for (size_t w = random() % 4; w > 0; --w) token_list_append(declaration, pick());
+      bool bound = bind_declaration(table, declaration, type_list);
+      bool reference_binds = false;
       for (size_t i = 0; i < count; ++i) {
         if (reference_bound[i] || !token_list_holds_last_of(declaration, reference[i])) continue;
-        reference_bound[i] = true;
-        token_list_free(reference[i]);
-        reference[i] = token_list_join_copy(type_list, declaration);
+        reference_bound[i] = reference_binds = true;
+        token_list_join_copy(reference[i], type_list, declaration);
         promote_old_style_types(reference[i]);
         break;
       }
-      token_list_free(declaration);
+      EXPECT_EQ(bound, reference_binds);
     }
     for (size_t i = 0; i < count; ++i) {
       EXPECT_EQ(list_texts(table.param_table[i]), list_texts(reference[i])) << "round " << round;
       EXPECT_EQ(table.param_bound[i], reference_bound[i]);
-      token_list_free(reference[i]);
     }
-    token_list_free(type_list);
     table.clear();
+    token_texts.clear();
   }
 }

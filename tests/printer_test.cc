@@ -15,7 +15,8 @@ namespace {
 
 // Prints one prototype with the options set by `configure` and returns the line.
 template <typename Configure>
-std::string printed(Token* declaration, Token* parameters, int64_t line, Configure configure) {
+std::string printed(const TokenList& declaration, const TokenList& parameters, int64_t line,
+                    Configure configure) {
   reset_options();
   configure(options);
   int fd = memory_file("");
@@ -25,24 +26,25 @@ std::string printed(Token* declaration, Token* parameters, int64_t line, Configu
   set_output_descriptor(1);
   std::string text = memory_file_content(fd);
   close(fd);
-  token_list_free(declaration);
-  token_list_free(parameters);
   reset_options();
   return text;
 }
 
-std::string printed(Token* declaration, Token* parameters) {
+std::string printed(const TokenList& declaration, const TokenList& parameters) {
   return printed(declaration, parameters, 1, [](Options&) {});
 }
 
 auto omit_names = [](Options& o) { o.opt_omit_names = true; };
+
+// The parameter list of a definition without parameters: "void" alone, without a head.
+const TokenList void_list = {TokenTexts::VOID};
 
 }  // namespace
 
 TEST(Printer, SpacingFollowsIdentifierLikeTokens) {
   EXPECT_EQ(printed(make_list({"static", "char", "*", "name"}), make_list({"char", "*", "s"})),
             "static char *name _P((char *s));\n");
-  EXPECT_EQ(printed(make_list({"unsigned", "*", "*", "p"}), token_new("void")),
+  EXPECT_EQ(printed(make_list({"unsigned", "*", "*", "p"}), void_list),
             "unsigned **p _P((void));\n");
   // Punctuation takes a blank after an identifier or number, never before "," or "[".
   EXPECT_EQ(printed(make_list({"int", "f"}),
@@ -68,18 +70,18 @@ TEST(Printer, EmptyTokensTakeADueBlank) {
 
 TEST(Printer, LineNumbersAndExtern) {
   auto numbered = [](Options& o) { o.opt_line_numbers = true; };
-  EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 12, numbered),
+  EXPECT_EQ(printed(make_list({"int", "f"}), void_list, 12, numbered),
             "/*      12 */ int f _P((void));\n");
-  EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 123456789, numbered),
+  EXPECT_EQ(printed(make_list({"int", "f"}), void_list, 123456789, numbered),
             "/*123456789 */ int f _P((void));\n");
-  EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), 9876543210LL, numbered),
+  EXPECT_EQ(printed(make_list({"int", "f"}), void_list, 9876543210LL, numbered),
             "/*9876543210 */ int f _P((void));\n");
   // Exactly as the printf format "/*%8" PRId64 " */ " writes it, over the whole range.
   for (int64_t line : {int64_t{0}, int64_t{-1}, int64_t{7}, int64_t{99999999}, int64_t{100000000},
                        int64_t{-9999999}, int64_t{-10000000}, INT64_MAX, INT64_MIN}) {
     char expected[64];
     snprintf(expected, sizeof expected, "/*%8" PRId64 " */ int f _P((void));\n", line);
-    EXPECT_EQ(printed(make_list({"int", "f"}), token_new("void"), line, numbered), expected);
+    EXPECT_EQ(printed(make_list({"int", "f"}), void_list, line, numbered), expected);
   }
 
   auto external = [](Options& o) { o.opt_extern = true; };
@@ -95,11 +97,10 @@ TEST(Printer, LinesWrittenAcrossTheOutputBuffersEnd) {
   std::vector<std::string> texts;
   for (size_t length = 0; length <= 20; ++length) texts.push_back(std::string(length, 'a' + length % 26));
   auto build = [&](bool as_parameters) {
-    Token* list = make_list({});
-    Token* tail = list;
+    TokenList list = make_list({});
     for (const std::string& text : texts) {
-      tail = token_list_append(tail, text.c_str());
-      if (as_parameters) tail = token_list_append(tail, ",");
+      token_list_append(list, text);
+      if (as_parameters) token_list_append(list, ",");
     }
     return list;
   };
@@ -109,11 +110,7 @@ TEST(Printer, LinesWrittenAcrossTheOutputBuffersEnd) {
   set_output_descriptor(fd);
   const int count = 1000;  // some 450 KB
   for (int i = 0; i < count; ++i) {
-    Token* declaration = build(false);
-    Token* parameters = build(true);
-    print_prototype(declaration, parameters, 1);
-    token_list_free(declaration);
-    token_list_free(parameters);
+    print_prototype(build(false), build(true), 1);
   }
   flush_output();
   set_output_descriptor(1);
@@ -153,9 +150,8 @@ TEST(Printer, OmittedNames) {
       {{"void"}, "void"},
   };
   for (const Row& row : rows) {
-    Token* parameters = make_list({});
-    Token* tail = parameters;
-    for (const char* word : row.parameters) tail = token_list_append(tail, word);
+    TokenList parameters = make_list({});
+    for (const char* word : row.parameters) token_list_append(parameters, word);
     EXPECT_EQ(printed(make_list({"int", "f"}), parameters, 1, omit_names),
               std::string("int f _P((") + row.expected + "));\n")
         << row.expected;

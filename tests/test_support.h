@@ -48,16 +48,16 @@ struct MemoryInput {
 };
 
 // A token list with an empty head and then `words`.
-inline Token* make_list(std::initializer_list<const char*> words) {
-  Token* head = token_list_new();
-  Token* tail = head;
-  for (const char* w : words) tail = token_list_append(tail, w);
-  return head;
+inline TokenList make_list(std::initializer_list<const char*> words) {
+  TokenList list;
+  token_list_start(list);
+  for (const char* w : words) token_list_append(list, w);
+  return list;
 }
 
 // The texts of a list, each followed by "|", so that empty tokens show.
-inline std::string list_texts(const Token* list) {
+inline std::string list_texts(const TokenList& list) {
   std::string texts;
-  for (; list != nullptr; list = list->next) texts += std::string(list->text()) + "|";
+  for (Token t : list) texts += std::string(token_texts.text(t)) + "|";
   return texts;
 }

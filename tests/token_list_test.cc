@@ -1,37 +1,64 @@
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "analysis/token_list.h"
 #include "test_support.h"
 
-TEST(TokenList, CountsOnlyNonEmptyTokens) {
-  Token* list = make_list({"int", "", "a"});
-  EXPECT_EQ(token_list_count_nonempty(list), 2u);
-  EXPECT_EQ(token_list_count_nonempty(nullptr), 0u);
-  token_list_free(list);
+TEST(TokenList, ListsStartWithAnEmptyHead) {
+  TokenList list = make_list({"int", "", "a"});
+  EXPECT_EQ(list_texts(list), "|int||a|");
+  EXPECT_EQ(token_texts.first(list[0]), '\0');
+  EXPECT_EQ(token_texts.first(list[2]), '\0');  // an empty text reads as its terminator
+  token_list_start(list);
+  EXPECT_EQ(list_texts(list), "|");
+  token_texts.clear();
 }
 
-TEST(TokenList, AppendGoesToTheEndFromAnyToken) {
-  Token* head = token_list_new();
-  Token* first = token_list_append(head, "a");
-  token_list_append(head, "b");          // from the head
-  Token* c = token_list_append(first, "c");  // from the middle
-  EXPECT_EQ(list_texts(head), "|a|b|c|");
-  EXPECT_EQ(token_list_last(head), c);
-  EXPECT_EQ(head->text()[0], '\0');
-  token_list_free(head);
-  token_list_free(nullptr);
+TEST(TokenList, FixedTextsStandForGood) {
+  struct Row {
+    Token token;
+    const char* text;
+  };
+  const Row rows[] = {{TokenTexts::EMPTY, ""}, {TokenTexts::INT, "int"},   {TokenTexts::VOID, "void"},
+                      {TokenTexts::DOUBLE, "double"}, {TokenTexts::COMMA, ","}, {TokenTexts::OPEN, "("},
+                      {TokenTexts::CLOSE, ")"}};
+  token_texts.add(std::string(100000, 'x'));  // grows the store
+  token_texts.clear();
+  for (const Row& row : rows) {
+    EXPECT_STREQ(token_texts.text(row.token), row.text);
+    EXPECT_EQ(token_texts.view(row.token), row.text);
+  }
 }
 
-TEST(TokenList, TextHasRoomForOneCharacterMore) {
-  Token* t = token_new("float");
-  token_set_text(t, "double");
-  EXPECT_STREQ(t->text(), "double");
-  EXPECT_EQ(t->view(), "double");
-  token_list_free(t);
+TEST(TokenList, TextsKeepTheirPlacesAsTheStoreGrows) {
+  // Every text, of every length up to and past the store's first size, stays readable by its
+  // token, terminated, while the store grows under it.
+  std::vector<std::pair<Token, std::string>> made;
+  for (size_t length = 0; length < 6000; length += 1 + length / 8) {
+    std::string text(length, static_cast<char>('a' + length % 26));
+    made.emplace_back(token_texts.add(text), text);
+  }
+  for (const auto& [token, text] : made) {
+    EXPECT_EQ(token_texts.view(token), text);
+    EXPECT_EQ(token_texts.text(token)[text.size()], '\0');
+  }
+  token_texts.clear();
+}
 
-  Token* cut = token_new("intx", 3);
-  EXPECT_STREQ(cut->text(), "int");
-  token_list_free(cut);
+TEST(TokenList, GivingBackToAMarkDropsTheTextsAfterIt) {
+  token_texts.clear();
+  Token kept = token_texts.add("kept");
+  size_t mark = token_texts.mark();
+  for (int i = 0; i < 1000; ++i) token_texts.add("dropped, again and again");
+  token_texts.give_back_to(mark);
+  EXPECT_EQ(token_texts.mark(), mark);
+  Token next = token_texts.add("next");
+  EXPECT_EQ(next.at, mark);  // the place is used again
+  EXPECT_EQ(token_texts.view(kept), "kept");
+  EXPECT_EQ(token_texts.view(next), "next");
+  token_texts.clear();
 }

@@ -54,10 +54,10 @@ int skip_group(WordFilter& words, Word& word) {
 
 // The function's name in a definition's declaration list, for messages: its last identifier-like
 // word.
-std::string_view name_in(const Token* declaration) {
+std::string_view name_in(const TokenList& declaration) {
   std::string_view name;
-  for (const Token* t = declaration; t != nullptr; t = t->next) {
-    if (char_classes.word[static_cast<unsigned char>(t->text()[0])]) name = t->view();
+  for (Token t : declaration) {
+    if (char_classes.word[static_cast<unsigned char>(token_texts.first(t))]) name = token_texts.view(t);
   }
   return name;
 }
@@ -69,7 +69,7 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
   WordFilter words(in, converter != nullptr);
   Word word;
   ParseStorage storage;  // parse_parameters' working storage
-  Token* declaration = nullptr;
+  TokenList declaration;
   for (;;) {
     // A new statement. What has been read is written out where it is converted, but for the
     // words given back, which are to be read again.
@@ -77,9 +77,8 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
       int64_t given = next_given_begin(words);
       converter->release_to(given >= 0 ? given : converter->read_to(), given >= 0);
     }
-    token_list_free(declaration);
-    declaration = token_list_new();
-    Token* tail = declaration;
+    token_texts.clear();
+    token_list_start(declaration);
     begin_statement();
     bool saw_word = false;
     bool may_print = true;
@@ -87,10 +86,7 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
     int64_t open_brackets = 0;  // "[" not yet closed by "]": an array size is being read
 
     for (;;) {
-      if (read_word(words, word) < 0) {
-        token_list_free(declaration);
-        return;
-      }
+      if (read_word(words, word) < 0) return;
       std::string_view text = word.view();  // compared by length first
       if (text == "typedef") {
         // Read for the names of narrow types it defines, up to its ";" or block.
@@ -110,7 +106,7 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
       if (text != "(") {
         if (word.first() == '[') ++open_brackets;
         if (word.first() == ']' && open_brackets > 0) --open_brackets;
-        tail = token_list_append(tail, word.data(), word.size());
+        token_list_append(declaration, word.data(), word.size());
         saw_word = true;
         continue;
       }
@@ -121,32 +117,28 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
         skip_statement(words, word);
         break;
       }
-      if (is_statement_keyword(tail->view())) {
+      if (is_statement_keyword(token_texts.view(declaration.back()))) {
         if (skip_group(words, word) == 0) skip_statement(words, word);
         break;
       }
       int64_t list_open = word.begin;
       if (converter != nullptr) converter->open_list(list_open);
-      ParseResult result = parse_parameters(words, storage, holds_extern);
-      while (result.status == NAME_PART) {
+      ParseStatus status = parse_parameters(words, storage, holds_extern);
+      while (status == NAME_PART) {
         // The list was part of the name or of the return type: its words join the declaration,
         // and the next list is read.
-        tail->next = result.parameters->next;
-        result.parameters->next = nullptr;
-        token_list_free(result.parameters);
-        tail = token_list_last(tail);
+        declaration.insert(declaration.end(), storage.parameters.begin() + 1, storage.parameters.end());
         list_open = storage.next_list_open;
         if (converter != nullptr) converter->open_list(list_open);
-        result = parse_parameters(words, storage, holds_extern);
+        status = parse_parameters(words, storage, holds_extern);
       }
-      if (result.status == NO_DEFINITION) skip_statement(words, word);
-      if (result.status == PARAMETER_LIST) {
-        if (may_print && prints) print_prototype(declaration, result.parameters, start_line);
+      if (status == NO_DEFINITION) skip_statement(words, word);
+      if (status == PARAMETER_LIST) {
+        if (may_print && prints) print_prototype(declaration, storage.parameters, start_line);
         if (converter != nullptr) {
           converter->definition(DefinitionHeader{list_open, storage.body_open, storage.declarations_read,
                                                  storage.names_only, name_in(declaration), start_line});
         }
-        token_list_free(result.parameters);
       }
       break;
     }

@@ -10,38 +10,32 @@ bool is_word_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-Token* append_copies(Token* tail, const Token* list) {
-  for (; list != nullptr; list = list->next)
-    tail = token_list_append(tail, list->text(), list->length);
-  return tail;
-}
-
 }  // namespace
 
-Token* token_list_join_copy(const Token* a, const Token* b) {
-  Token* head = token_list_new();
-  append_copies(append_copies(head, a), b);
-  return head;
+void token_list_join_copy(TokenList& into, const TokenList& a, const TokenList& b) {
+  // The texts stay where they are: a list holds spans of them.
+  token_list_start(into);
+  into.insert(into.end(), a.begin(), a.end());
+  into.insert(into.end(), b.begin(), b.end());
 }
 
-bool token_list_holds_last_of(const Token* p, const Token* q) {
-  while (q->next != nullptr) q = q->next;
-  for (; p != nullptr; p = p->next) {
-    if (p->view() == q->view()) return true;
+bool token_list_holds_last_of(const TokenList& p, const TokenList& q) {
+  std::string_view last = token_texts.view(q.back());
+  for (Token t : p) {
+    if (token_texts.view(t) == last) return true;
   }
   return false;
 }
 
-Token* type_prefix(const Token* declaration) {
-  Token* head = token_list_new();
-  Token* tail = head;
-  for (const Token* t = declaration; t->next != nullptr; t = t->next) {
-    const char* text = t->text();
-    if (text[0] != '\0' && !is_word_char(text[0])) break;
-    if (t->next->text()[0] == '[') break;
-    tail = token_list_append(tail, text, t->length);
+void type_prefix(TokenList& into, const TokenList& declaration) {
+  token_list_start(into);
+  for (size_t i = 0; i + 1 < declaration.size(); ++i) {
+    Token t = declaration[i];
+    char first = token_texts.first(t);
+    if (first != '\0' && !is_word_char(first)) break;
+    if (token_texts.first(declaration[i + 1]) == '[') break;
+    into.push_back(t);
   }
-  return head;
 }
 
 namespace {
@@ -66,47 +60,30 @@ WordRole role_of(std::string_view text, bool before_name) {
                   small || is_integer_type_word(text)};
 }
 
-// Gives the token after `before` the text `text`, in its own storage where that has room, or in a
-// new token put in its place. Returns the token that holds the text.
-Token* set_text_of_next(Token* before, std::string_view text) {
-  Token* t = before->next;
-  if (sizeof(Token) + text.size() + 1 <= t->size) {
-    token_set_text(t, text);
-    return t;
-  }
-  Token* replacement = token_new(text.data(), text.size());
-  replacement->next = t->next;
-  before->next = replacement;
-  t->next = nullptr;
-  token_list_free(t);
-  return replacement;
-}
-
 }  // namespace
 
-void promote_old_style_types(Token* list) {
+void promote_old_style_types(TokenList& list) {
   // Only a parameter declared as a plain name is promoted: a pointer, an array or a function
   // pointer is passed as it is declared, and the promotions never reach the parameters of a
   // function that a parameter points to.
-  const Token* name = nullptr;  // the last word
-  for (const Token* t = list; t != nullptr; t = t->next) {
-    if (t->length == 0) continue;
-    if (!is_word_char(t->text()[0])) return;
-    name = t;
+  size_t name = list.size();  // the last word
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].length == 0) continue;
+    if (!is_word_char(token_texts.first(list[i]))) return;
+    name = i;
   }
   bool has_float = false;
   bool has_small_integer = false;
-  for (const Token* t = list; t != nullptr; t = t->next) {
-    if (t->length == 0) continue;
-    WordRole role = role_of(t->view(), t != name);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].length == 0) continue;
+    WordRole role = role_of(token_texts.view(list[i]), i != name);
     has_float = has_float || role.is_float;
     has_small_integer = has_small_integer || role.is_small_integer;
   }
   if (has_float) {
-    for (Token* before = list; before->next != nullptr; before = before->next) {
-      const Token* t = before->next;
-      if (t->length != 0 && role_of(t->view(), t != name).is_float) {
-        set_text_of_next(before, "double");
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].length != 0 && role_of(token_texts.view(list[i]), i != name).is_float) {
+        list[i] = TokenTexts::DOUBLE;
       }
     }
     return;
@@ -115,24 +92,22 @@ void promote_old_style_types(Token* list) {
   // Every spelling of a char or short, signed or not, and every name of such a type, promotes
   // to int: the integer type words become one "int" where the first of them stood; qualifiers and
   // other words stay.
-  Token* promoted = nullptr;
-  for (Token* before = list; before->next != nullptr;) {
-    Token* t = before->next;
-    if (t->length == 0 || !role_of(t->view(), t != name).is_integer) {
-      before = t;
-    } else if (promoted == nullptr) {
-      promoted = before = set_text_of_next(before, "int");
-    } else {
-      before->next = t->next;
-      t->next = nullptr;
-      token_list_free(t);
+  bool promoted = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Token t = list[i];
+    if (t.length == 0 || !role_of(token_texts.view(t), i != name).is_integer) {
+      list[kept++] = t;
+    } else if (!promoted) {
+      list[kept++] = TokenTexts::INT;
+      promoted = true;
     }
   }
+  list.resize(kept);
 }
 
 void ParameterTable::clear() {
-  for (Token* list : param_table) token_list_free(list);
-  param_table.clear();
+  count_ = 0;
   param_bound.clear();
   last_of.clear();
   first_unbound = 0;
@@ -145,11 +120,10 @@ void ParameterTable::clear() {
 namespace {
 
 // Puts the declaration in parameter `index`'s place.
-void bind_to(ParameterTable& table, size_t index, const Token* declaration,
-             const Token* type_list) {
+void bind_to(ParameterTable& table, size_t index, const TokenList& declaration,
+             const TokenList& type_list) {
   table.param_bound[index] = true;
-  token_list_free(table.param_table[index]);
-  table.param_table[index] = token_list_join_copy(type_list, declaration);
+  token_list_join_copy(table.param_table[index], type_list, declaration);
   promote_old_style_types(table.param_table[index]);
 }
 
@@ -158,15 +132,15 @@ constexpr size_t LINEAR_SEARCH_LIMIT = 16;
 
 }  // namespace
 
-void bind_declaration(ParameterTable& table, const Token* declaration, const Token* type_list) {
+bool bind_declaration(ParameterTable& table, const TokenList& declaration, const TokenList& type_list) {
   if (table.count() <= LINEAR_SEARCH_LIMIT) {
     for (size_t i = 0; i < table.count(); ++i) {
       if (!table.param_bound[i] && token_list_holds_last_of(declaration, table.param_table[i])) {
         bind_to(table, i, declaration, type_list);
-        return;
+        return true;
       }
     }
-    return;
+    return false;
   }
   // Declarations mostly follow the list: when the declarator names the first unbound parameter,
   // that one is the answer.
@@ -174,18 +148,18 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
   while (table.first_unbound < count && table.param_bound[table.first_unbound]) {
     ++table.first_unbound;
   }
-  if (table.first_unbound == count) return;
-  std::string_view first_name = table.last_of[table.first_unbound]->view();
-  for (const Token* t = declaration; t != nullptr; t = t->next) {
-    if (t->view() == first_name) {
+  if (table.first_unbound == count) return false;
+  std::string_view first_name = token_texts.view(table.last_of[table.first_unbound]);
+  for (Token t : declaration) {
+    if (token_texts.view(t) == first_name) {
       bind_to(table, table.first_unbound, declaration, type_list);
-      return;
+      return true;
     }
   }
 
   if (table.entries.empty()) {  // the index is built on first need
     for (size_t i = 0; i < count; ++i) {
-      if (!table.param_bound[i]) table.names += table.last_of[i]->view();
+      if (!table.param_bound[i]) table.names += token_texts.view(table.last_of[i]);
       table.name_ends.push_back(table.names.size());
     }
     size_t size = 16;
@@ -208,8 +182,8 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
 
   // The first unbound parameter in list order whose name the declaration holds.
   ParameterTable::NameEntry* chosen = nullptr;
-  for (const Token* t = declaration; t != nullptr; t = t->next) {
-    std::string_view text = t->view();
+  for (Token t : declaration) {
+    std::string_view text = token_texts.view(t);
     ParameterTable::NameEntry& entry = table.entry_for(text, std::hash<std::string_view>{}(text));
     while (entry.first != ParameterTable::NONE && table.param_bound[entry.first]) {
       entry.first = table.next_with_name[entry.first];
@@ -217,11 +191,12 @@ void bind_declaration(ParameterTable& table, const Token* declaration, const Tok
     if (entry.first == ParameterTable::NONE) continue;
     if (chosen == nullptr || entry.first < chosen->first) chosen = &entry;
   }
-  if (chosen == nullptr) return;
+  if (chosen == nullptr) return false;
 
   size_t index = chosen->first;
   chosen->first = table.next_with_name[index];
   bind_to(table, index, declaration, type_list);
+  return true;
 }
 
 ParameterTable::NameEntry& ParameterTable::entry_for(std::string_view text, uint64_t hash) {

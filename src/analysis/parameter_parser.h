@@ -20,11 +20,6 @@ enum ParseStatus {
                    // words that join the declaration, and the "(" of the next list has been read
 };
 
-struct ParseResult {
-  ParseStatus status;
-  Token* parameters;  // owned by the caller; null unless status is PARAMETER_LIST or NAME_PART
-};
-
 // The words read since a parameter list's ")" or since the last ";" of the declarations after it,
 // kept in case they turn out to begin new statements: a macro call without ";" at file level, or
 // a prototype that ends in a macro, reads as a parameter list whose declarations run on into the
@@ -98,6 +93,13 @@ struct OpenDeclaration {
 struct ParseStorage {
   ParameterTable table;
   OpenDeclaration open;
+  // The lists being collected: the current parameter or declarator, and the type words of the
+  // current declaration.
+  TokenList current;
+  TokenList type_list;
+  // The prototype's parameter list when the result is PARAMETER_LIST; the words that join the
+  // declaration when it is NAME_PART.
+  TokenList parameters;
   // Where the "(" of the next list stands in the input, when the result is NAME_PART (for a
   // tracked reading, see Word::begin).
   int64_t next_list_open = -1;
@@ -116,4 +118,4 @@ struct ParseStorage {
 // declared by its name alone. Words are read through the extension filter, which also takes the
 // words that the parser gives back. For a statement that `holds_extern`, only a body right after
 // the list makes a definition.
-ParseResult parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern);
+ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern);

@@ -2,108 +2,101 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "reader/byte_copy.h"
 
-// A singly linked list of owned texts. Every list the analysis builds starts with an empty head
-// token, so appending never changes the first token and a list is never absent. A token and its
-// text are one allocation, with room for one character more than the text it was made with, so
-// that "float" can become "double" in place.
+// The words the analysis keeps while it reads a statement. Each is a token: a span of the
+// statement's texts, which are kept one after another in one store, each with a terminator. A list
+// of tokens is an array of them, and every list the analysis builds starts with an empty head
+// token, as the prototype's spacing depends on where one list was joined to another.
 struct Token {
-  Token* next;
-  uint32_t size;    // of the whole allocation
-  uint32_t length;  // of the text
-
-  char* text() { return reinterpret_cast<char*>(this + 1); }
-  const char* text() const { return reinterpret_cast<const char*>(this + 1); }
-  std::string_view view() const { return std::string_view(text(), length); }
+  size_t at;      // where the text begins in the store
+  size_t length;  // of the text
 };
+using TokenList = std::vector<Token>;
 
-// Overwrites the token's text with `text`, which may be at most one character longer than the text
-// the token was made with.
-void token_set_text(Token* token, std::string_view text);
+// The store of the current statement's texts. Texts are only ever added at its end, so a token
+// stays good until the store is emptied or given back to a mark taken before the token was made.
+// A few fixed texts that the analysis puts into lists of its own stand at its start for good.
+class TokenTexts {
+ public:
+  // Every text's storage holds at least this many bytes from its start on, so that a short text
+  // can be copied as one fixed piece; the bytes past the terminator are unspecified.
+  static constexpr size_t ROOM = 16;
 
-// Tokens are made and freed by the million, mostly small, so they come from free lists of a few
-// fixed sizes, refilled from large blocks; larger tokens go to the general allocator. Freed tokens
-// are kept for reuse, so memory stays at what the most tokens alive at once needed.
-namespace token_storage {
-
-constexpr size_t SIZE_STEP = 16;
-constexpr size_t POOLED_SIZES = 8;  // up to 128 bytes
-
-struct FreeToken {
-  FreeToken* next;
-};
-
-struct Pool {
-  FreeToken* free_lists[POOLED_SIZES] = {};
-  unsigned char* block_next = nullptr;
-  unsigned char* block_end = nullptr;
-};
-extern Pool pool;
-
-// Storage of `size` bytes for a pooled token, from a new block.
-void* take_from_new_block(size_t size);
-// Storage for a token too large for the pool.
-void* take_large(size_t size);
-
-}  // namespace token_storage
-
-// Every token's storage holds at least this many bytes from its text on (a pooled token takes 32
-// bytes or more, 16 of them for the link and sizes, and a larger one has a longer text), so that
-// a short text can be copied as one fixed piece; the bytes past the terminator are unspecified.
-constexpr size_t TOKEN_TEXT_ROOM = 16;
-
-// A token holding a copy of the first `length` bytes of `text`, with no successor.
-inline Token* token_new(const char* text, size_t length) {
-  using namespace token_storage;
-  // The link, the size, the text, its terminator and room for one character more.
-  size_t size = sizeof(Token) + length + 2;
-  size_t size_class = (size - 1) / SIZE_STEP;
-  void* storage;
-  if (size_class >= POOLED_SIZES) {
-    storage = take_large(size);
-  } else if (FreeToken* reused = pool.free_lists[size_class]) {
-    pool.free_lists[size_class] = reused->next;
-    storage = reused;
-    size = (size_class + 1) * SIZE_STEP;
-  } else {
-    size = (size_class + 1) * SIZE_STEP;
-    if (static_cast<size_t>(pool.block_end - pool.block_next) >= size) {
-      storage = pool.block_next;
-      pool.block_next += size;
-    } else {
-      storage = take_from_new_block(size);
-    }
+  TokenTexts() {
+    grow(0);
+    memcpy(data_, FIXED_TEXTS, sizeof FIXED_TEXTS);
+    used_ = sizeof FIXED_TEXTS;
   }
-  Token* token =
-      new (storage) Token{nullptr, static_cast<uint32_t>(size), static_cast<uint32_t>(length)};
-  copy_bytes(token->text(), text, length);
-  token->text()[length] = '\0';
-  return token;
+  ~TokenTexts() { free(data_); }
+  TokenTexts(const TokenTexts&) = delete;
+  TokenTexts& operator=(const TokenTexts&) = delete;
+
+  // A token holding a copy of the `length` bytes at `text`, put behind the texts.
+  Token add(const char* text, size_t length) {
+    if (capacity_ - used_ < length + 1 + ROOM) grow(length);
+    copy_bytes(data_ + used_, text, length);
+    data_[used_ + length] = '\0';
+    Token token{used_, length};
+    used_ += length + 1;
+    return token;
+  }
+  Token add(std::string_view text) { return add(text.data(), text.size()); }
+
+  // The token's text, terminated.
+  const char* text(Token token) const { return data_ + token.at; }
+  std::string_view view(Token token) const { return std::string_view(data_ + token.at, token.length); }
+  // The first character of the token's text, or "\0" for an empty text.
+  char first(Token token) const { return data_[token.at]; }
+
+  // Where the texts end now; giving the store back to it drops every text added since.
+  size_t mark() const { return used_; }
+  void give_back_to(size_t mark) { used_ = mark; }
+  // Drops every text but the fixed ones.
+  void clear() { used_ = sizeof FIXED_TEXTS; }
+
+  // The fixed texts and their tokens.
+  static constexpr char FIXED_TEXTS[] = "\0int\0void\0double\0,\0(\0)";
+  static constexpr Token EMPTY{0, 0};
+  static constexpr Token INT{1, 3};
+  static constexpr Token VOID{5, 4};
+  static constexpr Token DOUBLE{10, 6};
+  static constexpr Token COMMA{17, 1};
+  static constexpr Token OPEN{19, 1};
+  static constexpr Token CLOSE{21, 1};
+
+ private:
+  void grow(size_t length) {
+    size_t capacity = capacity_ == 0 ? 4096 : capacity_;
+    while (capacity - used_ < length + 1 + ROOM) capacity *= 2;
+    char* data = static_cast<char*>(realloc(data_, capacity));
+    if (data == nullptr) throw std::bad_alloc();
+    data_ = data;
+    capacity_ = capacity;
+  }
+  char* data_ = nullptr;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
+};
+
+inline TokenTexts token_texts;
+
+// A list made of an empty head alone.
+inline void token_list_start(TokenList& list) {
+  list.clear();
+  list.push_back(TokenTexts::EMPTY);
 }
-Token* token_new(const char* text);
 
-// A new list made of an empty head alone.
-inline Token* token_list_new() { return token_new("", 0); }
-
-// Frees every token from `list` to the end; null is allowed.
-void token_list_free(Token* list);
-
-// The number of tokens from `list` to the end whose text is not empty; 0 for null.
-size_t token_list_count_nonempty(const Token* list);
-
-// The last token of the list that `list` starts or stands in.
-Token* token_list_last(Token* list);
-
-// Links a new token with `text` behind the last token reached from `list` and returns it. Callers
-// that append many times in a row pass the token last returned, so building a list stays linear.
-inline Token* token_list_append(Token* list, const char* text, size_t length) {
-  while (list->next != nullptr) list = list->next;
-  list->next = token_new(text, length);
-  return list->next;
+// Appends a token with a copy of `text`.
+inline void token_list_append(TokenList& list, const char* text, size_t length) {
+  list.push_back(token_texts.add(text, length));
 }
-Token* token_list_append(Token* list, const char* text);
+inline void token_list_append(TokenList& list, std::string_view text) {
+  token_list_append(list, text.data(), text.size());
+}

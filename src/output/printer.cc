@@ -30,33 +30,34 @@ constexpr auto identifier_bytes = [] {
   return table;
 }();
 
-bool is_identifier_like(const char* text) {
-  return identifier_bytes.at[static_cast<unsigned char>(text[0])];
-}
+bool is_identifier_like(char first) { return identifier_bytes.at[static_cast<unsigned char>(first)]; }
 
 // Writes a blank where one is due, then the token's text. Most texts are short: with room in the
 // buffer, the blank is written in any case and kept only when due, and the text is copied as one
-// fixed piece of the token's storage (see TOKEN_TEXT_ROOM), so that neither depends on a branch.
-void output_token(const Token* token, bool space_due) {
-  size_t length = token->length;
-  if (length <= TOKEN_TEXT_ROOM &&
-      static_cast<size_t>(output_limit - output_cursor) >= 1 + TOKEN_TEXT_ROOM) {
+// fixed piece of the store (see TokenTexts::ROOM), so that neither depends on a branch.
+void output_token(Token token, bool space_due) {
+  size_t length = token.length;
+  if (length <= TokenTexts::ROOM &&
+      static_cast<size_t>(output_limit - output_cursor) >= 1 + TokenTexts::ROOM) {
     *output_cursor = ' ';
     output_cursor += space_due;
-    memcpy(output_cursor, token->text(), TOKEN_TEXT_ROOM);
+    memcpy(output_cursor, token_texts.text(token), TokenTexts::ROOM);
     output_cursor += length;
     return;
   }
   if (space_due) output_char(' ');
-  output_bytes(token->text(), length);
+  output_bytes(token_texts.text(token), length);
 }
 
 // With -x a parameter's name is left out: a word that is not a type keyword and ends the list or
 // stands before a "," or a "[".
-bool is_omitted_name(const Token* token) {
-  if (!is_identifier_like(token->text()) || is_type_keyword(token->view())) return false;
-  const Token* next = token->next;
-  return next == nullptr || next->text()[0] == ',' || next->text()[0] == '[';
+bool is_omitted_name(const TokenList& list, size_t i) {
+  Token token = list[i];
+  if (!is_identifier_like(token_texts.first(token)) || is_type_keyword(token_texts.view(token)))
+    return false;
+  if (i + 1 == list.size()) return true;
+  char next = token_texts.first(list[i + 1]);
+  return next == ',' || next == '[';
 }
 
 // The line number in front of a prototype, as "/*%8" PRId64 " */ " would print it: right-aligned
@@ -109,7 +110,7 @@ void print_macro_trailer(const char* macro) {
   output_char('\n');
 }
 
-void print_prototype(const Token* declaration, const Token* parameters, int64_t line) {
+void print_prototype(const TokenList& declaration, const TokenList& parameters, int64_t line) {
   if (options.opt_line_numbers) {
     char number[32];
     output_bytes(number, format_line_number(number, line));
@@ -117,9 +118,10 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
 
   size_t words = 0;
   bool has_storage_class = false;  // "static", or an "extern" the definition was written with
-  for (const Token* t = declaration; t != nullptr; t = t->next) {
-    words += (t->length != 0);
-    has_storage_class = has_storage_class || t->view() == "static" || t->view() == "extern";
+  for (Token t : declaration) {
+    std::string_view text = token_texts.view(t);
+    words += (t.length != 0);
+    has_storage_class = has_storage_class || text == "static" || text == "extern";
   }
   if (options.opt_extern && !has_storage_class) output_text("extern ");
 
@@ -129,9 +131,9 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
     output_text("int");  // the definition gave only its name
     space_due = true;
   }
-  for (const Token* t = declaration; t != nullptr; t = t->next) {
+  for (Token t : declaration) {
     output_token(t, space_due);
-    space_due = is_identifier_like(t->text());
+    space_due = is_identifier_like(token_texts.first(t));
   }
 
   if (options.opt_use_macro) {
@@ -144,18 +146,19 @@ void print_prototype(const Token* declaration, const Token* parameters, int64_t 
 
   // In the parameter list a "," is followed by a blank, and no blank ever goes before "," or "[".
   space_due = false;
-  for (const Token* t = parameters; t != nullptr; t = t->next) {
-    const char* text = t->text();
-    if (options.opt_omit_names && is_omitted_name(t)) continue;
-    if (text[0] == ',') {
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    Token t = parameters[i];
+    char first = token_texts.first(t);
+    if (options.opt_omit_names && is_omitted_name(parameters, i)) continue;
+    if (first == ',') {
       output_token(t, false);
       space_due = true;
-    } else if (text[0] == '[') {
+    } else if (first == '[') {
       output_token(t, false);
       space_due = false;
     } else {
       output_token(t, space_due);
-      space_due = is_identifier_like(text);
+      space_due = is_identifier_like(first);
     }
   }
   output_text(options.opt_use_macro ? "));\n" : ");\n");

@@ -14,7 +14,7 @@ void print_macro_trailer(const char* macro);
 
 // Writes one prototype line from the words before the parameter list (`declaration`, with its empty
 // head) and the prototype's parameter list, as the options ask.
-void print_prototype(const Token* declaration, const Token* parameters, int64_t line);
+void print_prototype(const TokenList& declaration, const TokenList& parameters, int64_t line);
 
 // True for the fourteen type keywords, exactly as written.
 bool is_type_keyword(std::string_view text);
