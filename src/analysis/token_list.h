@@ -54,6 +54,10 @@ class TokenTexts {
   std::string_view view(Token token) const { return std::string_view(data_ + token.at, token.length); }
   // The first character of the token's text, or "\0" for an empty text.
   char first(Token token) const { return data_[token.at]; }
+  // Where the texts begin: a token's text stands at `at` from here. Good until the next text is
+  // added, and worth keeping in a local where bytes are written meanwhile, which might otherwise
+  // be taken to change it.
+  const char* data() const { return data_; }
 
   // Where the texts end now; giving the store back to it drops every text added since.
   size_t mark() const { return used_; }

@@ -35,28 +35,31 @@ bool is_identifier_like(char first) { return identifier_bytes.at[static_cast<uns
 // Writes a blank where one is due, then the token's text. Most texts are short: with room in the
 // buffer, the blank is written in any case and kept only when due, and the text is copied as one
 // fixed piece of the store (see TokenTexts::ROOM), so that neither depends on a branch.
-void output_token(Token token, bool space_due) {
+// `texts` is the store's data().
+void output_token(const char* texts, Token token, bool space_due) {
   size_t length = token.length;
+  const char* text = texts + token.at;
   if (length <= TokenTexts::ROOM &&
       static_cast<size_t>(output_limit - output_cursor) >= 1 + TokenTexts::ROOM) {
     *output_cursor = ' ';
     output_cursor += space_due;
-    memcpy(output_cursor, token_texts.text(token), TokenTexts::ROOM);
+    memcpy(output_cursor, text, TokenTexts::ROOM);
     output_cursor += length;
     return;
   }
   if (space_due) output_char(' ');
-  output_bytes(token_texts.text(token), length);
+  output_bytes(text, length);
 }
 
 // With -x a parameter's name is left out: a word that is not a type keyword and ends the list or
 // stands before a "," or a "[".
-bool is_omitted_name(const TokenList& list, size_t i) {
+bool is_omitted_name(const char* texts, const TokenList& list, size_t i) {
   Token token = list[i];
-  if (!is_identifier_like(token_texts.first(token)) || is_type_keyword(token_texts.view(token)))
+  if (!is_identifier_like(texts[token.at]) ||
+      is_type_keyword(std::string_view(texts + token.at, token.length)))
     return false;
   if (i + 1 == list.size()) return true;
-  char next = token_texts.first(list[i + 1]);
+  char next = texts[list[i + 1].at];
   return next == ',' || next == '[';
 }
 
@@ -116,10 +119,11 @@ void print_prototype(const TokenList& declaration, const TokenList& parameters, 
     output_bytes(number, format_line_number(number, line));
   }
 
+  const char* texts = token_texts.data();
   size_t words = 0;
   bool has_storage_class = false;  // "static", or an "extern" the definition was written with
   for (Token t : declaration) {
-    std::string_view text = token_texts.view(t);
+    std::string_view text(texts + t.at, t.length);
     words += (t.length != 0);
     has_storage_class = has_storage_class || text == "static" || text == "extern";
   }
@@ -132,8 +136,8 @@ void print_prototype(const TokenList& declaration, const TokenList& parameters, 
     space_due = true;
   }
   for (Token t : declaration) {
-    output_token(t, space_due);
-    space_due = is_identifier_like(token_texts.first(t));
+    output_token(texts, t, space_due);
+    space_due = is_identifier_like(texts[t.at]);
   }
 
   if (options.opt_use_macro) {
@@ -148,16 +152,16 @@ void print_prototype(const TokenList& declaration, const TokenList& parameters, 
   space_due = false;
   for (size_t i = 0; i < parameters.size(); ++i) {
     Token t = parameters[i];
-    char first = token_texts.first(t);
-    if (options.opt_omit_names && is_omitted_name(parameters, i)) continue;
+    char first = texts[t.at];
+    if (options.opt_omit_names && is_omitted_name(texts, parameters, i)) continue;
     if (first == ',') {
-      output_token(t, false);
+      output_token(texts, t, false);
       space_due = true;
     } else if (first == '[') {
-      output_token(t, false);
+      output_token(texts, t, false);
       space_due = false;
     } else {
-      output_token(t, space_due);
+      output_token(texts, t, space_due);
       space_due = is_identifier_like(first);
     }
   }
