@@ -89,8 +89,9 @@ void return_type_words(TokenList& into, Token list_word, std::string_view name) 
 
 }  // namespace
 
-void OpenDeclaration::give_back_from(size_t from, WordFilter& filter) const {
-  for (size_t i = from; i < count; ++i) give_back(filter, text(i), words[i].line, words[i].begin);
+void OpenDeclaration::give_back_from(size_t from, WordFilter& filter) {
+  if (from < count) give_back_words(filter, texts, words + from, count - from);
+  clear();
 }
 
 ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern) {

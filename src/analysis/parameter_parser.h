@@ -70,8 +70,8 @@ struct OpenDeclaration {
   }
   // Where word `i` stands in the input (see Word::begin).
   int64_t begin(size_t i) const { return words[i].begin; }
-  // Hands the words from `from` on to `filter` to be read again.
-  void give_back_from(size_t from, WordFilter& filter) const;
+  // Hands the words from `from` on to `filter` to be read again; they are kept no longer.
+  void give_back_from(size_t from, WordFilter& filter);
 
  private:
   void opens_at(size_t at) {

@@ -97,3 +97,20 @@ void give_back(WordFilter& words, std::string_view text, int64_t line, int64_t b
   ++words.given_left;
   words.detours |= WordFilter::GIVEN;
 }
+
+void give_back_words(WordFilter& words, std::string& texts, const WordFilter::GivenWord* given,
+                     size_t count) {
+  if (count == 0) return;
+  if (words.has_given()) {
+    for (size_t i = 0; i < count; ++i) {
+      std::string_view text(texts.data() + given[i].text_begin, given[i].length);
+      give_back(words, text, given[i].line, given[i].begin);
+    }
+    return;
+  }
+  words.given_texts.swap(texts);
+  words.given.assign(given, given + count);
+  words.next_given = 0;
+  words.given_left = count;
+  words.detours |= WordFilter::GIVEN;
+}

@@ -83,6 +83,12 @@ int skip_statement(WordFilter& words, Word& word);
 // else.
 void give_back(WordFilter& words, std::string_view text, int64_t line, int64_t begin);
 
+// Gives back the `count` words of `given`, whose texts stand in `texts`, as give_back would one by
+// one. Where nothing is given back yet, the texts change places with the filter's, so that none is
+// copied; `texts` is left with storage of the filter's to reuse.
+void give_back_words(WordFilter& words, std::string& texts, const WordFilter::GivenWord* given,
+                     size_t count);
+
 // Where the next word given back stands in the input, or -1 where none is to be handed out.
 inline int64_t next_given_begin(const WordFilter& words) {
   return words.has_given() ? words.given[words.next_given].begin : -1;
