@@ -1,0 +1,39 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/word_filter.h"
+#include "test_support.h"
+
+namespace {
+
+// Every word the filter hands out, with its line count and where it stands, as "text@line:begin".
+std::string read_all(WordFilter& words) {
+  std::string all;
+  Word word;
+  while (read_word(words, word) == 0) {
+    all += std::string(word.view()) + "@" + std::to_string(words.line) + ":" +
+           std::to_string(word.begin) + " ";
+  }
+  return all;
+}
+
+}  // namespace
+
+// Words given back in a run come out in order, each with its line count and place, whether the
+// filter still holds words given back before or not.
+TEST(WordFilter, WordsGivenBackInARunComeOutInOrder) {
+  std::string texts = "ab(cd)";
+  const WordFilter::GivenWord run[] = {{0, 2, 3, 30}, {2, 1, 3, 32}, {3, 2, 4, 40}, {5, 1, 4, 42}};
+  for (bool earlier : {false, true}) {
+    MemoryInput input("", 4096);
+    WordFilter words(input.in, false);
+    if (earlier) give_back(words, "e", 1, 10);
+    std::string storage = texts;
+    give_back_words(words, storage, run + 1, 3);
+    give_back(words, "{}", 5, 50);
+    EXPECT_EQ(read_all(words), std::string(earlier ? "e@1:10 " : "") +
+                                   "(@3:32 cd@4:40 )@4:42 {}@5:50 ");
+  }
+}
