@@ -438,9 +438,15 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
       bool last = i + 1 == parameters.size();
       result.text += p.text;
       if (!last) result.text += ',';
+      // A line comment runs to the end of its line, so whatever comes after it begins the next.
       bool after_line_comment = false;
       for (std::string_view comment : p.comments) {
-        result.text += ' ';
+        if (after_line_comment) {
+          result.text += newline;
+          result.text += indent;
+        } else {
+          result.text += ' ';
+        }
         result.text += comment;
         after_line_comment = is_line_comment(comment);
       }

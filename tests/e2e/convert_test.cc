@@ -86,6 +86,9 @@ const Case CASES[] = {
      "int f(int a, // count\n      char *b) // name\n{ }\n"},
     {"LineCommentOnTheLastParameter", {C}, "int f(a, b)\n    char *b; // name\n    int a;\n{ }\n", {},
      "int f(int a,\n      char *b // name\n      )\n{ }\n"},
+    // A comment after a line comment goes on the next line, or it would be taken into it.
+    {"CommentsAfterALineComment", {C}, "f(// lead\n  /* )\n { x */ a, b) int b; // of b\n /* more */ { }\n", {},
+     "f(int a, // lead\n  /* )\n { x */\n  int b) // of b\n /* more */ { }\n"},
     {"LongListOnePerLine", {C},
      "int ZEXPORT deflateInit2_(strm, level, method, windowBits, memLevel, strategy)\n"
      "    z_streamp strm; int level; int method; int windowBits; int memLevel; int strategy;\n{ }\n",
