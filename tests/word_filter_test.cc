@@ -37,3 +37,21 @@ TEST(WordFilter, WordsGivenBackInARunComeOutInOrder) {
                                    "(@3:32 cd@4:40 )@4:42 {}@5:50 ");
   }
 }
+
+// The texts change places with the filter's at every run given back, and a word given back after
+// a run goes behind it: round after round, neither store grows.
+TEST(WordFilter, RunsGivenBackRoundAfterRoundTakeNoMoreRoom) {
+  MemoryInput input("", 4096);
+  WordFilter words(input.in, false);
+  std::string texts(1024, '\0');
+  texts.replace(0, 6, "ab(cd)");
+  const WordFilter::GivenWord run[] = {{0, 2, 1, 0}, {2, 1, 1, 2}, {3, 2, 1, 3}, {5, 1, 1, 5}};
+  for (int round = 0; round < 1000; ++round) {
+    give_back_words(words, texts, run, 4);
+    give_back(words, "{}", 1, 6);
+    ASSERT_EQ(read_all(words), "ab@1:0 (@1:2 cd@1:3 )@1:5 {}@1:6 ") << round;
+    if (texts.size() < 6) texts.resize(6);
+    texts.replace(0, 6, "ab(cd)");  // as the open declaration writes its words again
+    ASSERT_LE(words.given_texts.size() + texts.size(), 2048u) << round;
+  }
+}

@@ -109,6 +109,9 @@ void give_back_words(WordFilter& words, std::string& texts, const WordFilter::Gi
     return;
   }
   words.given_texts.swap(texts);
+  // What stands behind the last text is no text of theirs: words given back after these go
+  // right behind them, so that the texts never grow beyond what they hold.
+  words.given_texts.resize(given[count - 1].text_begin + given[count - 1].length);
   words.given.assign(given, given + count);
   words.next_given = 0;
   words.given_left = count;
