@@ -117,7 +117,11 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
         TokenList parameter = make_list({});
         if (typed) token_list_append(parameter, "int");
         if (!name.empty()) token_list_append(parameter, name);
-        if (copy == 0) table.add(parameter);
+        if (copy == 0) {
+          table.open_parameter();
+          for (size_t t = 1; t < parameter.size(); ++t) table.append(parameter[t]);
+          table.close_parameter();
+        }
         if (copy == 1) reference.push_back(parameter);
       }
       reference_bound.push_back(false);
@@ -131,6 +135,7 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
       for (size_t i = 0; i < count; ++i) {
         if (reference_bound[i] || !token_list_holds_last_of(declaration, reference[i])) continue;
         reference_bound[i] = reference_binds = true;
+        reference[i].clear();
         token_list_join_copy(reference[i], type_list, declaration);
         promote_old_style_types(reference[i]);
         break;
@@ -138,7 +143,7 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
       EXPECT_EQ(bound, reference_binds);
     }
     for (size_t i = 0; i < count; ++i) {
-      EXPECT_EQ(list_texts(table.param_table[i]), list_texts(reference[i])) << "round " << round;
+      EXPECT_EQ(list_texts(table.list(i)), list_texts(reference[i])) << "round " << round;
       EXPECT_EQ(table.param_bound[i], reference_bound[i]);
     }
     table.clear();

@@ -56,7 +56,7 @@ inline TokenList make_list(std::initializer_list<const char*> words) {
 }
 
 // The texts of a list, each followed by "|", so that empty tokens show.
-inline std::string list_texts(const TokenList& list) {
+inline std::string list_texts(TokenSpan list) {
   std::string texts;
   for (Token t : list) texts += std::string(token_texts.text(t)) + "|";
   return texts;

@@ -12,14 +12,14 @@ bool is_word_char(char c) {
 
 }  // namespace
 
-void token_list_join_copy(TokenList& into, const TokenList& a, const TokenList& b) {
+void token_list_join_copy(TokenList& into, TokenSpan a, TokenSpan b) {
   // The texts stay where they are: a list holds spans of them.
-  token_list_start(into);
+  into.push_back(TokenTexts::EMPTY);
   into.insert(into.end(), a.begin(), a.end());
   into.insert(into.end(), b.begin(), b.end());
 }
 
-bool token_list_holds_last_of(const TokenList& p, const TokenList& q) {
+bool token_list_holds_last_of(TokenSpan p, TokenSpan q) {
   std::string_view last = token_texts.view(q.back());
   for (Token t : p) {
     if (token_texts.view(t) == last) return true;
@@ -62,26 +62,26 @@ WordRole role_of(std::string_view text, bool before_name) {
 
 }  // namespace
 
-void promote_old_style_types(TokenList& list) {
+void promote_old_style_types(TokenList& list, size_t from) {
   // Only a parameter declared as a plain name is promoted: a pointer, an array or a function
   // pointer is passed as it is declared, and the promotions never reach the parameters of a
   // function that a parameter points to.
   size_t name = list.size();  // the last word
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = from; i < list.size(); ++i) {
     if (list[i].length == 0) continue;
     if (!is_word_char(token_texts.first(list[i]))) return;
     name = i;
   }
   bool has_float = false;
   bool has_small_integer = false;
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = from; i < list.size(); ++i) {
     if (list[i].length == 0) continue;
     WordRole role = role_of(token_texts.view(list[i]), i != name);
     has_float = has_float || role.is_float;
     has_small_integer = has_small_integer || role.is_small_integer;
   }
   if (has_float) {
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = from; i < list.size(); ++i) {
       if (list[i].length != 0 && role_of(token_texts.view(list[i]), i != name).is_float) {
         list[i] = TokenTexts::DOUBLE;
       }
@@ -93,8 +93,8 @@ void promote_old_style_types(TokenList& list) {
   // to int: the integer type words become one "int" where the first of them stood; qualifiers and
   // other words stay.
   bool promoted = false;
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
+  size_t kept = from;
+  for (size_t i = from; i < list.size(); ++i) {
     Token t = list[i];
     if (t.length == 0 || !role_of(token_texts.view(t), i != name).is_integer) {
       list[kept++] = t;
@@ -107,9 +107,9 @@ void promote_old_style_types(TokenList& list) {
 }
 
 void ParameterTable::clear() {
-  count_ = 0;
+  tokens.clear();
+  lists.clear();
   param_bound.clear();
-  last_of.clear();
   first_unbound = 0;
   names.clear();
   name_ends.clear();
@@ -123,8 +123,10 @@ namespace {
 void bind_to(ParameterTable& table, size_t index, const TokenList& declaration,
              const TokenList& type_list) {
   table.param_bound[index] = true;
-  token_list_join_copy(table.param_table[index], type_list, declaration);
-  promote_old_style_types(table.param_table[index]);
+  size_t begin = table.tokens.size();
+  token_list_join_copy(table.tokens, type_list, declaration);
+  promote_old_style_types(table.tokens, begin);
+  table.lists[index] = ParameterTable::Place{begin, table.tokens.size()};
 }
 
 // Up to this many parameters, trying each in turn costs less than keeping the index.
@@ -135,7 +137,7 @@ constexpr size_t LINEAR_SEARCH_LIMIT = 16;
 bool bind_declaration(ParameterTable& table, const TokenList& declaration, const TokenList& type_list) {
   if (table.count() <= LINEAR_SEARCH_LIMIT) {
     for (size_t i = 0; i < table.count(); ++i) {
-      if (!table.param_bound[i] && token_list_holds_last_of(declaration, table.param_table[i])) {
+      if (!table.param_bound[i] && token_list_holds_last_of(declaration, table.list(i))) {
         bind_to(table, i, declaration, type_list);
         return true;
       }
@@ -149,7 +151,7 @@ bool bind_declaration(ParameterTable& table, const TokenList& declaration, const
     ++table.first_unbound;
   }
   if (table.first_unbound == count) return false;
-  std::string_view first_name = token_texts.view(table.last_of[table.first_unbound]);
+  std::string_view first_name = token_texts.view(table.list(table.first_unbound).back());
   for (Token t : declaration) {
     if (token_texts.view(t) == first_name) {
       bind_to(table, table.first_unbound, declaration, type_list);
@@ -159,7 +161,7 @@ bool bind_declaration(ParameterTable& table, const TokenList& declaration, const
 
   if (table.entries.empty()) {  // the index is built on first need
     for (size_t i = 0; i < count; ++i) {
-      if (!table.param_bound[i]) table.names += token_texts.view(table.last_of[i]);
+      if (!table.param_bound[i]) table.names += token_texts.view(table.list(i).back());
       table.name_ends.push_back(table.names.size());
     }
     size_t size = 16;

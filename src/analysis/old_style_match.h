@@ -10,11 +10,12 @@
 
 // Matching the declarations of an old-style definition to its parameters.
 
-// Makes `into` a new list: an empty head, then every token of `a` and then of `b`, heads included.
-void token_list_join_copy(TokenList& into, const TokenList& a, const TokenList& b);
+// Puts a new list behind the tokens of `into`: an empty head, then every token of `a` and then of
+// `b`, heads included.
+void token_list_join_copy(TokenList& into, TokenSpan a, TokenSpan b);
 
 // True when some token of `p` (its head included) has the text of the last token of `q`.
-bool token_list_holds_last_of(const TokenList& p, const TokenList& q);
+bool token_list_holds_last_of(TokenSpan p, TokenSpan q);
 
 // Makes `into` a new list (empty head first) with the tokens that open `declaration` and make up
 // its type: copying stops before the last token, before a token that begins with punctuation such
@@ -24,16 +25,21 @@ void type_prefix(TokenList& into, const TokenList& declaration);
 // Applies the default argument promotions to a parameter declared as a plain name (identifier-like
 // words only, so no pointer, array or function): every "float" becomes "double"; otherwise, where a
 // "char" or "short" stands among them, the integer type words become one "int" in the place of the
-// first. Any other declaration is left as it is.
-void promote_old_style_types(TokenList& list);
+// first. Any other declaration is left as it is. The list is the tokens of `list` from `from` on.
+void promote_old_style_types(TokenList& list, size_t from = 0);
 
 // The parameters of one definition, in list order, with what binding has done to them.
 struct ParameterTable {
-  // Each parameter's token list. The table keeps lists beyond its count for reuse, so that their
-  // storage serves one definition after another.
-  std::vector<TokenList> param_table;
+  // The parameters' token lists, one after another in `tokens`, each from `lists[i].begin` up to
+  // `lists[i].end`. A declaration bound to a parameter is put behind them, and the parameter's
+  // place moves to it.
+  struct Place {
+    size_t begin;
+    size_t end;
+  };
+  TokenList tokens;
+  std::vector<Place> lists;
   std::vector<char> param_bound;  // the parameter has been given its old-style declaration
-  std::vector<Token> last_of;     // the last token of each parameter's list, while unbound
   size_t first_unbound = 0;           // no parameter before this one is unbound
 
   // Built when a large table first needs it: for each text that ends a parameter's list, the first
@@ -59,21 +65,28 @@ struct ParameterTable {
   // The entry for `text`, or the empty entry where it would go.
   NameEntry& entry_for(std::string_view text, uint64_t hash);
 
-  // Takes `parameter` as the next parameter's list; `parameter` is left a new list.
-  void add(TokenList& parameter) {
-    if (count_ == param_table.size()) param_table.emplace_back();
-    param_table[count_].swap(parameter);
-    token_list_start(parameter);
-    param_bound.push_back(false);
-    last_of.push_back(param_table[count_].back());
-    ++count_;
+  // The next parameter's list is built at the end of `tokens`: opened with its empty head, the
+  // tokens appended, then closed, or dropped where it turns out to be none.
+  void open_parameter() {
+    open_begin = tokens.size();
+    tokens.push_back(TokenTexts::EMPTY);
   }
-  size_t count() const { return count_; }
+  void append(Token token) { tokens.push_back(token); }
+  void close_parameter() {
+    lists.push_back(Place{open_begin, tokens.size()});
+    param_bound.push_back(false);
+  }
+  void drop_parameter() { tokens.resize(open_begin); }
+  size_t count() const { return lists.size(); }
+  // Parameter `i`'s list.
+  TokenSpan list(size_t i) const {
+    return TokenSpan(tokens.data() + lists[i].begin, lists[i].end - lists[i].begin);
+  }
   // Empties the table for reuse.
   void clear();
 
  private:
-  size_t count_ = 0;
+  size_t open_begin = 0;
 };
 
 // Binds one declarator (with the type words it shares with the declaration's others) to the first

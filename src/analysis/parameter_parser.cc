@@ -18,7 +18,7 @@ void list_words(TokenList& into, const ParameterTable& table) {
   into.push_back(TokenTexts::OPEN);
   for (size_t i = 0; i < table.count(); ++i) {
     if (i > 0) into.push_back(TokenTexts::COMMA);
-    const TokenList& parameter = table.param_table[i];
+    TokenSpan parameter = table.list(i);
     into.insert(into.end(), parameter.begin() + 1, parameter.end());
   }
   into.push_back(TokenTexts::CLOSE);
@@ -35,7 +35,7 @@ const Token* first_nonempty(const TokenList& list, size_t from) {
 // A parameter that has no type of its own and so is an int: one left undeclared, or given as one
 // word in the list (other than "void"), or declared by its name alone ("register c;", "c;").
 bool takes_int(const ParameterTable& table, size_t i) {
-  const TokenList& parameter = table.param_table[i];
+  TokenSpan parameter = table.list(i);
   if (!table.param_bound[i]) {
     return parameter.size() == 1 ||
            (parameter.size() == 2 && token_texts.view(parameter[1]) != "void");
@@ -54,7 +54,7 @@ bool takes_int(const ParameterTable& table, size_t i) {
 bool is_identifier_list(const ParameterTable& table) {
   if (table.count() == 0) return false;
   for (size_t i = 0; i < table.count(); ++i) {
-    const TokenList& parameter = table.param_table[i];
+    TokenSpan parameter = table.list(i);
     if (table.param_bound[i]) continue;  // declared: it was a name
     if (parameter.size() != 2 || is_type_keyword(token_texts.view(parameter[1]))) return false;
   }
@@ -71,7 +71,7 @@ void build_prototype_list(TokenList& into, const ParameterTable& table) {
   into.push_back(TokenTexts::EMPTY);
   for (size_t i = 0; i < table.count(); ++i) {
     if (takes_int(table, i)) into.push_back(TokenTexts::INT);
-    const TokenList& parameter = table.param_table[i];
+    TokenSpan parameter = table.list(i);
     into.insert(into.end(), parameter.begin(), parameter.end());
     if (i + 1 < table.count()) into.push_back(TokenTexts::COMMA);
   }
@@ -101,7 +101,6 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   TokenList& type_list = storage.type_list;
   table.clear();
   open.clear();
-  token_list_start(current);
   storage.next_list_open = storage.body_open = -1;
   storage.declarations_read = false;
   Word word;
@@ -109,19 +108,26 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   // The parenthesised list: commas split parameters only outside inner parentheses.
   int64_t depth = 0;
   bool saw_something = false;
+  table.open_parameter();
   for (;;) {
     if (read_word(words, word) < 0) return NO_DEFINITION;
     if (word.first() == ')' && --depth < 0) break;
     if (word.first() == ';') return BAD_LIST;
     saw_something = true;
     if (word.first() == ',' && depth == 0) {
-      table.add(current);
+      table.close_parameter();
+      table.open_parameter();
       continue;
     }
-    append(current, word);
+    table.append(token_texts.add(word.data(), word.size()));
     if (word.first() == '(') ++depth;
   }
-  if (saw_something) table.add(current);
+  if (saw_something) {
+    table.close_parameter();
+  } else {
+    table.drop_parameter();
+  }
+  token_list_start(current);
 
   // A list followed by "[", or by "(" when it opens with "*", was a declarator in parentheses, as
   // in "int (*rows)[10];" or "int (*fp)(int);": no definition. Followed by "(" otherwise, it was
@@ -141,7 +147,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   }
 
   // A list of one word, which may turn out to be part of the return type.
-  const bool one_word_list = table.count() == 1 && table.param_table[0].size() == 2;
+  const bool one_word_list = table.count() == 1 && table.list(0).size() == 2;
 
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
   // another kind of declaration; after one, they end declarators.
@@ -187,7 +193,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
           !table.param_bound[0]) {
         int64_t body_line = words.line;
         int64_t body_begin = word.begin;
-        return_type_words(storage.parameters, table.param_table[0][1], open.text(0));
+        return_type_words(storage.parameters, table.list(0)[1], open.text(0));
         storage.next_list_open = open.begin(1);
         open.give_back_from(2, words);
         give_back(words, "{}", body_line, body_begin);

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,14 +15,18 @@
 // of tokens is an array of them, and every list the analysis builds starts with an empty head
 // token, as the prototype's spacing depends on where one list was joined to another.
 struct Token {
-  size_t at;      // where the text begins in the store
-  size_t length;  // of the text
+  uint32_t at;      // where the text begins in the store
+  uint32_t length;  // of the text
 };
 using TokenList = std::vector<Token>;
+// A list, or part of one, as it is read.
+using TokenSpan = std::span<const Token>;
 
 // The store of the current statement's texts. Texts are only ever added at its end, so a token
 // stays good until the store is emptied or given back to a mark taken before the token was made.
-// A few fixed texts that the analysis puts into lists of its own stand at its start for good.
+// A few fixed texts that the analysis puts into lists of its own stand at its start for good. The
+// store holds less than 4 GiB, the most a token can reach; a statement whose texts would take more
+// ends the run as running out of memory does.
 class TokenTexts {
  public:
   // Every text's storage holds at least this many bytes from its start on, so that a short text
@@ -34,7 +38,7 @@ class TokenTexts {
     memcpy(data_, FIXED_TEXTS, sizeof FIXED_TEXTS);
     used_ = sizeof FIXED_TEXTS;
   }
-  ~TokenTexts() { free(data_); }
+  ~TokenTexts() { ::operator delete(data_); }
   TokenTexts(const TokenTexts&) = delete;
   TokenTexts& operator=(const TokenTexts&) = delete;
 
@@ -43,7 +47,7 @@ class TokenTexts {
     if (capacity_ - used_ < length + 1 + ROOM) grow(length);
     copy_bytes(data_ + used_, text, length);
     data_[used_ + length] = '\0';
-    Token token{used_, length};
+    Token token{static_cast<uint32_t>(used_), static_cast<uint32_t>(length)};
     used_ += length + 1;
     return token;
   }
@@ -76,13 +80,24 @@ class TokenTexts {
   static constexpr Token CLOSE{21, 1};
 
  private:
+  static constexpr size_t LIMIT = size_t{1} << 32;  // one past the offsets a token can hold
+
+  // Room for a text of `length` bytes, its terminator and ROOM bytes after it.
   void grow(size_t length) {
+    if (length >= LIMIT || LIMIT - used_ < length + 1 + ROOM) out_of_room();
     size_t capacity = capacity_ == 0 ? 4096 : capacity_;
     while (capacity - used_ < length + 1 + ROOM) capacity *= 2;
-    char* data = static_cast<char*>(realloc(data_, capacity));
-    if (data == nullptr) throw std::bad_alloc();
+    char* data = static_cast<char*>(::operator new(capacity));
+    if (data_ != nullptr) {
+      memcpy(data, data_, used_);
+      ::operator delete(data_);
+    }
     data_ = data;
     capacity_ = capacity;
+  }
+  [[noreturn]] static void out_of_room() {
+    if (std::new_handler handler = std::get_new_handler()) handler();
+    throw std::bad_alloc();
   }
   char* data_ = nullptr;
   size_t used_ = 0;
