@@ -32,6 +32,15 @@ TEST(TokenList, FixedTextsStandForGood) {
     EXPECT_STREQ(token_texts.text(row.token), row.text);
     EXPECT_EQ(token_texts.view(row.token), row.text);
   }
+  // Every text of one character is a fixed one, which takes no room.
+  size_t mark = token_texts.mark();
+  for (int c = 0; c < 256; ++c) {
+    char text = static_cast<char>(c);
+    Token token = token_texts.add(&text, 1);
+    EXPECT_EQ(token_texts.view(token), std::string_view(&text, 1)) << c;
+    EXPECT_EQ(token_texts.text(token)[1], '\0') << c;
+  }
+  EXPECT_EQ(token_texts.mark(), mark);
 }
 
 TEST(TokenList, TextsKeepTheirPlacesAsTheStoreGrows) {

@@ -24,9 +24,10 @@ using TokenSpan = std::span<const Token>;
 
 // The store of the current statement's texts. Texts are only ever added at its end, so a token
 // stays good until the store is emptied or given back to a mark taken before the token was made.
-// A few fixed texts that the analysis puts into lists of its own stand at its start for good. The
-// store holds less than 4 GiB, the most a token can reach; a statement whose texts would take more
-// ends the run as running out of memory does.
+// The texts that the analysis puts into lists of its own, and every text of one character, stand
+// at its start for good: most words are single marks, and these take no room. The store holds
+// less than 4 GiB, the most a token can reach; a statement whose texts would take more ends the
+// run as running out of memory does.
 class TokenTexts {
  public:
   // Every text's storage holds at least this many bytes from its start on, so that a short text
@@ -34,16 +35,22 @@ class TokenTexts {
   static constexpr size_t ROOM = 16;
 
   TokenTexts() {
-    grow(0);
-    memcpy(data_, FIXED_TEXTS, sizeof FIXED_TEXTS);
-    used_ = sizeof FIXED_TEXTS;
+    grow(FIXED_END);
+    memcpy(data_, NAMED_TEXTS, sizeof NAMED_TEXTS);
+    for (int c = 0; c < 256; ++c) {
+      data_[SINGLE_TEXTS + 2 * c] = static_cast<char>(c);
+      data_[SINGLE_TEXTS + 2 * c + 1] = '\0';
+    }
+    used_ = FIXED_END;
   }
   ~TokenTexts() { ::operator delete(data_); }
   TokenTexts(const TokenTexts&) = delete;
   TokenTexts& operator=(const TokenTexts&) = delete;
 
-  // A token holding a copy of the `length` bytes at `text`, put behind the texts.
+  // A token holding the `length` bytes at `text`: a copy put behind the texts, or the fixed text
+  // of one character.
   Token add(const char* text, size_t length) {
+    if (length == 1) return single(*text);
     if (capacity_ - used_ < length + 1 + ROOM) grow(length);
     copy_bytes(data_ + used_, text, length);
     data_[used_ + length] = '\0';
@@ -52,6 +59,10 @@ class TokenTexts {
     return token;
   }
   Token add(std::string_view text) { return add(text.data(), text.size()); }
+  // The fixed token of the one-character text `c`.
+  static constexpr Token single(char c) {
+    return Token{static_cast<uint32_t>(SINGLE_TEXTS + 2 * static_cast<unsigned char>(c)), 1};
+  }
 
   // The token's text, terminated.
   const char* text(Token token) const { return data_ + token.at; }
@@ -67,17 +78,20 @@ class TokenTexts {
   size_t mark() const { return used_; }
   void give_back_to(size_t mark) { used_ = mark; }
   // Drops every text but the fixed ones.
-  void clear() { used_ = sizeof FIXED_TEXTS; }
+  void clear() { used_ = FIXED_END; }
 
-  // The fixed texts and their tokens.
-  static constexpr char FIXED_TEXTS[] = "\0int\0void\0double\0,\0(\0)";
+  // The fixed texts and their tokens: the empty text and the analysis' words, then each single
+  // character with its terminator.
+  static constexpr char NAMED_TEXTS[] = "\0int\0void\0double";
+  static constexpr size_t SINGLE_TEXTS = sizeof NAMED_TEXTS;
+  static constexpr size_t FIXED_END = SINGLE_TEXTS + 2 * 256;
   static constexpr Token EMPTY{0, 0};
   static constexpr Token INT{1, 3};
   static constexpr Token VOID{5, 4};
   static constexpr Token DOUBLE{10, 6};
-  static constexpr Token COMMA{17, 1};
-  static constexpr Token OPEN{19, 1};
-  static constexpr Token CLOSE{21, 1};
+  static constexpr Token COMMA{SINGLE_TEXTS + 2 * ',', 1};
+  static constexpr Token OPEN{SINGLE_TEXTS + 2 * '(', 1};
+  static constexpr Token CLOSE{SINGLE_TEXTS + 2 * ')', 1};
 
  private:
   static constexpr size_t LIMIT = size_t{1} << 32;  // one past the offsets a token can hold
