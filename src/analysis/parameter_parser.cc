@@ -9,8 +9,6 @@
 
 namespace {
 
-void append(TokenList& list, const Word& word) { token_list_append(list, word.data(), word.size()); }
-
 // The words of the parenthesised list as they stood, in their parentheses, with "," between its
 // entries.
 void list_words(TokenList& into, const ParameterTable& table) {
@@ -127,7 +125,6 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   } else {
     table.drop_parameter();
   }
-  token_list_start(current);
 
   // A list followed by "[", or by "(" when it opens with "*", was a declarator in parentheses, as
   // in "int (*rows)[10];" or "int (*fp)(int);": no definition. Followed by "(" otherwise, it was
@@ -155,6 +152,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   // The texts of a declaration that binds no parameter are given back to the store where it ends,
   // and so are those of a declarator after the first that binds none, so that declarations that
   // never reach a body are read in constant memory.
+  token_list_start(current);
   token_list_start(type_list);
   bool type_list_fixed = false;
   size_t declaration_mark = token_texts.mark();
@@ -167,8 +165,8 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
     char first_char = word.first();
     if (first_char == ';') {
       if (!saw_something) return BAD_LIST;
-      declaration_bound = bind_declaration(table, current, type_list) || declaration_bound;
-      if (!declaration_bound) token_texts.give_back_to(declaration_mark);
+      bool bound = bind_declaration(table, current, type_list);
+      if (!bound && !declaration_bound) token_texts.give_back_to(declaration_mark);
       declaration_mark = declarator_mark = token_texts.mark();
       declaration_bound = false;
       type_list_fixed = false;
@@ -222,7 +220,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
     }
     if (word.view() == "register") continue;
     saw_something = true;
-    append(current, word);
+    token_list_append(current, word.data(), word.size());
     if (first_char == '(') ++depth;
     if (first_char == ')') --depth;
   }
