@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "analysis/narrow_types.h"
+#include "reader/char_reader.h"
 
 namespace {
 
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
