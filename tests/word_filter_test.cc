@@ -55,3 +55,17 @@ TEST(WordFilter, RunsGivenBackRoundAfterRoundTakeNoMoreRoom) {
     ASSERT_LE(words.given_texts.size() + texts.size(), 2048u) << round;
   }
 }
+
+// Words given back are the filter's source as the input is: an extension word among them looks
+// ahead at the next of them, which comes out next, and an empty word reads as the empty text.
+TEST(WordFilter, WordsGivenBackAreReadAsTheInputIs) {
+  MemoryInput input("", 4096);
+  WordFilter words(input.in, false);
+  for (const char* text : {"__declspec", "S", "", "(", "__attribute__", "(", "x", ")", ")"}) {
+    give_back(words, text, 1, 0);
+  }
+  std::string read;
+  Word word;
+  while (read_word(words, word) == 0) read += "[" + std::string(1, word.first()) + "]";
+  EXPECT_EQ(read, std::string("[_][S][\0][(][)]", 15));
+}

@@ -75,14 +75,21 @@ void build_prototype_list(TokenList& into, const ParameterTable& table) {
   }
 }
 
-// The tokens that join the declaration when a list was part of the return type: the list's one
-// word in parentheses, then the one word that stood before the real list.
-void return_type_words(TokenList& into, Token list_word, std::string_view name) {
+// The tokens that join the declaration when a list was part of the return type: the list's word
+// in parentheses, then the one word that stood before the real list.
+void return_type_words(TokenList& into, TokenSpan list, std::string_view name) {
   token_list_start(into);
   into.push_back(TokenTexts::OPEN);
-  into.push_back(list_word);
+  into.insert(into.end(), list.begin() + 1, list.end());
   into.push_back(TokenTexts::CLOSE);
   token_list_append(into, name);
+}
+
+// The number of words of a list that are not empty, its head aside.
+size_t nonempty_words(TokenSpan list) {
+  size_t words = 0;
+  for (size_t i = 1; i < list.size(); ++i) words += list[i].length != 0;
+  return words;
 }
 
 }  // namespace
@@ -143,8 +150,8 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
     return NO_DEFINITION;
   }
 
-  // A list of one word, which may turn out to be part of the return type.
-  const bool one_word_list = table.count() == 1 && table.list(0).size() == 2;
+  // A list of one word (empty words aside), which may turn out to be part of the return type.
+  const bool one_word_list = table.count() == 1 && nonempty_words(table.list(0)) == 1;
 
   // Declarations up to the body. Before any word is collected, ";" marks a prototype and ","
   // another kind of declaration; after one, they end declarators.
@@ -187,13 +194,13 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
         give_back(words, "{}", words.line, word.begin);
         return BAD_LIST;
       }
-      if (open.ends_with_group() && open.group_start == 1 && one_word_list &&
+      if (open.ends_with_group() && open.words_before_group == 1 && one_word_list &&
           !table.param_bound[0]) {
         int64_t body_line = words.line;
         int64_t body_begin = word.begin;
-        return_type_words(storage.parameters, table.list(0)[1], open.text(0));
-        storage.next_list_open = open.begin(1);
-        open.give_back_from(2, words);
+        return_type_words(storage.parameters, table.list(0), open.text(open.first_word));
+        storage.next_list_open = open.begin(open.group_start);
+        open.give_back_from(open.group_start + 1, words);
         give_back(words, "{}", body_line, body_begin);
         return NAME_PART;
       }

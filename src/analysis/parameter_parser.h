@@ -32,19 +32,24 @@ struct OpenDeclaration {
   size_t count = 0;                  // of the words kept
   bool too_long = false;             // more words came than are kept
   // The parenthesised groups at the declaration's own depth 0, as far as they tell whether it
-  // ends with one and what stands before it.
+  // ends with one and what stands before it. An empty word (a NUL byte's) is kept with the others
+  // but counts as no word here, as it prints as none.
   int64_t depth = 0;
   size_t group_start = NONE;      // the "(" of the last group
   size_t group_end = NONE;        // the ")" that closed the last group
   size_t words_before_chain = 0;  // before the groups that follow one another directly up to the
                                   // last, since the group before them or since the start
+  size_t words_before_group = 0;  // before the last group's "("
+  size_t first_word = NONE;       // the first word that is not empty
 
   void clear() {
     count = 0;
     too_long = false;
     depth = 0;
     group_start = group_end = NONE;
-    words_before_chain = 0;
+    words_before_chain = words_before_group = 0;
+    first_word = NONE;
+    words_ = words_after_group_ = 0;
     texts_used = 0;
   }
   void add(const Word& word, int64_t line) {
@@ -59,7 +64,15 @@ struct OpenDeclaration {
     words[at] = WordFilter::GivenWord{texts_used, length, line, word.begin};
     texts_used += length;
     if (word.first() == '(') opens_at(at);
-    if (word.first() == ')' && --depth == 0) group_end = at;
+    if (length != 0) {
+      if (first_word == NONE) first_word = at;
+      ++words_;
+      if (depth == 0) ++words_after_group_;
+    }
+    if (word.first() == ')' && --depth == 0) {
+      group_end = at;
+      words_after_group_ = 0;
+    }
   }
   // Whether the declaration's last word closes a group at its depth 0.
   bool ends_with_group() const {
@@ -77,11 +90,12 @@ struct OpenDeclaration {
   void opens_at(size_t at) {
     if (depth++ != 0) return;
     group_start = at;
-    // A group that directly follows a group counts with it.
-    if (group_end == NONE || group_end + 1 != at) {
-      words_before_chain = at - (group_end == NONE ? 0 : group_end + 1);
-    }
+    words_before_group = words_;
+    // A group that directly follows a group (empty words aside) counts with it.
+    if (group_end == NONE || words_after_group_ != 0) words_before_chain = words_after_group_;
   }
+  size_t words_ = 0;              // words that are not empty
+  size_t words_after_group_ = 0;  // of them, at depth 0 since the last group closed or the start
   std::string texts = std::string(1024, '\0');  // the words' texts, one after another
   size_t texts_used = 0;
   // Each word's place in `texts`, its line count and where it stands in the input.

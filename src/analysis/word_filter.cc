@@ -12,37 +12,36 @@ bool is_extension_word(std::string_view word) {
          word == "__asm__" || word == "__asm";
 }
 
-// The next word of the input itself.
-int read_from_input(WordFilter& words, Word& word) {
-  return words.tracked() ? next_word_tracked(word, words.in) : next_word_in_place(word, words.in);
-}
-
-// Hands out the next word given back and returns its line count.
-int64_t take_given(WordFilter& words, Word& word) {
-  const WordFilter::GivenWord& given = words.given[words.next_given++];
-  if (--words.given_left == 0) words.detours &= ~WordFilter::GIVEN;
-  word.refer_to(words.given_texts.data() + given.text_begin, given.length);
-  word.begin = given.begin;
-  // Taken again, it is a word of the statement being read.
-  reader_state.statement_begun = true;
-  return given.line;
-}
-
-// The next word: one given back, then the one read ahead, then one from the input.
-int take_word(WordFilter& words, Word& word) {
+// The next word of the filter's source: the next one given back, else the next of the input.
+// Every word the filter hands out or looks ahead at comes from here, so that a word read again is
+// taken exactly as it was taken from the input. Sets `line` to its line count.
+int read_source_word(WordFilter& words, Word& word, int64_t& line) {
   if (words.has_given()) {
-    words.line = take_given(words, word);
+    const WordFilter::GivenWord& given = words.given[words.next_given++];
+    if (--words.given_left == 0) words.detours &= ~WordFilter::GIVEN;
+    // An empty word (a NUL byte's) reads as the empty text, as the scanner hands it out.
+    word.refer_to(given.length == 0 ? "" : words.given_texts.data() + given.text_begin, given.length);
+    word.begin = given.begin;
+    line = given.line;
+    // Taken again, it is a word of the statement being read.
+    reader_state.statement_begun = true;
     return 0;
   }
+  int status =
+      words.tracked() ? next_word_tracked(word, words.in) : next_word_in_place(word, words.in);
+  line = reader_state.current_line;
+  return status;
+}
+
+// The next word: the one read ahead, else the next of the source.
+int take_word(WordFilter& words, Word& word) {
   if (words.has_pending()) {
     word.swap(words.pending);
     words.set_pending(false);
     words.line = words.pending_line;
     return 0;
   }
-  if (read_from_input(words, word) < 0) return -1;
-  words.line = reader_state.current_line;
-  return 0;
+  return read_source_word(words, word, words.line);
 }
 
 }  // namespace
@@ -67,13 +66,9 @@ int peek_word(WordFilter& words, Word& current) {
   if (words.has_pending()) return 0;
   current.keep();
   Word& next = words.pending;
-  if (words.has_given()) {
-    words.pending_line = take_given(words, next);
-    next.keep();
-  } else {
-    if (read_from_input(words, next) < 0) return -1;
-    words.pending_line = reader_state.current_line;
-  }
+  bool given = words.has_given();
+  if (read_source_word(words, next, words.pending_line) < 0) return -1;
+  if (given) next.keep();  // a text given back stays only until words are next given back
   words.set_pending(true);
   return 0;
 }

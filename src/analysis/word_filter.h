@@ -17,8 +17,9 @@
 // word of look-ahead, which is kept here and handed out before anything else is read.
 //
 // The parser may also give words back, when what it read turns out to begin new statements: they
-// are handed out again, in order, before the look-ahead and the input, each with the line count
-// it was first read at.
+// are handed out again, in order, before the input, each with the line count it was first read
+// at. They are the filter's source as the input is, so the extension words among them, and the
+// look-ahead taken from them, are read as they were the first time.
 //
 // A word's text is good until the next word is read (see Word); a word that must outlive a look
 // ahead is kept by peek_word.
@@ -80,7 +81,8 @@ int skip_statement(WordFilter& words, Word& word);
 
 // Gives `text` back, to be handed out again with `line` as its line count and `begin` as where it
 // stands: after the words given back before it that are still to be read, ahead of everything
-// else.
+// else. REQUIRES: no word is read ahead; the parser gives words back only after a word that is no
+// extension word, and nothing is read ahead of those.
 void give_back(WordFilter& words, std::string_view text, int64_t line, int64_t begin);
 
 // Gives back the `count` words of `given`, whose texts stand in `texts`, as give_back would one by

@@ -2,6 +2,9 @@
 // that end in a macro, glued onto the definition after them; array sizes; macro calls in a return
 // type; statements of a body the reader lost track of.
 
+#include <string>
+#include <vector>
+
 #include "e2e/harness.h"
 
 namespace {
@@ -79,5 +82,48 @@ const Case CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FileLevel, EndToEnd, testing::ValuesIn(CASES), case_name);
+
+// Words read again after a glued call are read as the same words are straight from the input: the
+// look-ahead after "extern", extension words, and the empty word of a NUL byte among them. Each
+// row is run with -z -s, and again with -n -e -x -A.
+struct ReadAgain {
+  std::string name;
+  std::string input;
+  std::string out;         // with -z -s
+  std::string out_others;  // with -z -s -n -e -x -A
+};
+
+const ReadAgain READ_AGAIN[] = {
+    {"Extern", "libc_hidden_def (x)\nextern int f (int a) { }\n", "extern int f _P((int a));\n",
+     "/*       2 */ extern int f(int);\n"},
+    {"ExternPointer", "weak_alias (a, b) extern char *i (char *s) { }\n", "extern char *i _P((char *s));\n",
+     "/*       1 */ extern char *i(char *);\n"},
+    {"ExternAsTheName", "M (y) struct s extern (int a) { }\n", "struct s extern _P((int a));\n",
+     "/*       1 */ struct s extern(int);\n"},
+    {"BareExtensionWord", "M(x) __declspec S(int a) { }\n", "__declspec S _P((int a));\n",
+     "/*       1 */ extern __declspec S(int);\n"},
+    {"ExtensionWordInTheList", "ElfW(Addr) f(__attribute__) { }\n", "ElfW (Addr )f _P((int __attribute__));\n",
+     "/*       1 */ extern ElfW (Addr )f(int );\n"},
+    {"NulInAGroup", std::string("W(r) c(()\0()) { }\n", 18), "W (r )c _P((()()));\n",
+     "/*       1 */ extern W (r )c(()());\n"},
+    {"NulAsTheList", std::string("M (x)\nint f(\0) { }\n", 19), "int f _P((int ));\n",
+     "/*       2 */ extern int f(int );\n"},
+    {"NulInAnInnerGroup", std::string("M (x)\nint g(int (\0)) { }\n", 25), "int g _P((int ()));\n",
+     "/*       2 */ extern int g(int ());\n"},
+    {"NulAfterAName", std::string("M (x)\nint f(int a\0) { }\n", 24), "int f _P((int a ));\n",
+     "/*       2 */ extern int f(int a );\n"},
+};
+
+std::vector<Case> read_again_cases() {
+  std::vector<Case> cases;
+  for (const ReadAgain& row : READ_AGAIN) {
+    cases.push_back(Case{row.name, {"-z", "-s"}, row.input, {}, row.out});
+    cases.push_back(Case{row.name + "WithOtherOptions", {"-z", "-s", "-n", "-e", "-x", "-A"}, row.input, {},
+                         row.out_others});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadAgain, EndToEnd, testing::ValuesIn(read_again_cases()), case_name);
 
 }  // namespace
