@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "reader/block_reader.h"
 #include "reader/char_reader.h"
+#include "reader/directive_reader.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "analysis/declaration_scanner.h"
 #include "analysis/narrow_types.h"
-#include "driver/options.h"
 #include "fuzz_support.h"
+#include "output/printer.h"
 #include "output/writer.h"
 #include "reader/char_reader.h"
 #include "reader/reader_state.h"
@@ -26,6 +26,8 @@
 namespace {
 
 MemoryOutput* output = nullptr;
+PrototypeStyle style;
+ScanSettings settings;
 
 // What scanning `data` with a buffer of `capacity` bytes writes.
 std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
@@ -33,7 +35,8 @@ std::string prototypes_of(const uint8_t* data, size_t size, size_t capacity) {
   narrow_types.clear();  // each run learns its typedef names afresh
   FuzzInput input(data, size, capacity);
   macro_table.start_input();
-  scan_declarations(input.in);
+  DefinitionConsumer printer = prototype_printer(style);
+  scan_declarations(input.in, settings, &printer);
   flush_output();
   return output->written();
 }
@@ -50,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   size_t small = 2 + data[0] % 70;
   use_wide_scans(data[0] & 0x80);
-  reset_options();
-  options.opt_static = data[1] & 1;
-  options.opt_line_numbers = data[1] & 2;
-  options.opt_omit_names = data[1] & 4;
-  options.opt_extern = data[1] & 8;
-  options.opt_use_macro = !(data[1] & 16);
+  settings.static_functions = data[1] & 1;
+  style = PrototypeStyle{};
+  style.line_numbers = data[1] & 2;
+  style.omit_names = data[1] & 4;
+  style.extern_keyword = data[1] & 8;
+  style.use_macro = !(data[1] & 16);
   configure_conditions(data[1] & 32);
   data += 2;
   size -= 2;

@@ -34,7 +34,8 @@ std::string converted(const uint8_t* data, size_t size, size_t capacity, size_t&
   Converter converter;
   converter.messages = messages;
   converter.start(input.in, "fuzz");
-  scan_declarations(input.in, ScanPurpose::CONVERSION, &converter);
+  DefinitionConsumer consumer = converter.consumer();
+  scan_declarations(input.in, ScanSettings{true}, &consumer);
   converter.finish();
   flush_output();
   rewritten = converter.rewritten();

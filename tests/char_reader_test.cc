@@ -6,66 +6,9 @@
 #include <cerrno>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "test_support.h"
-
-namespace {
-
-// Buffer sizes to read every case with: the smallest ones put a block boundary between every pair
-// of bytes, so a look-ahead or a give-back across a boundary is exercised too.
-constexpr size_t CAPACITIES[] = {2, 3, 5, 20480};
-
-struct Read {
-  std::string chars;  // what read_source_char returned, up to EOF
-  int64_t lines;      // current_line afterwards
-  int open_quote;     // open_quote afterwards
-};
-
-Read read_all(const std::string& text, size_t capacity) {
-  MemoryInput input(text, capacity);
-  Read result;
-  for (int c; (c = read_source_char(input.in)) >= 0;) result.chars.push_back(static_cast<char>(c));
-  // End of input stays end of input.
-  EXPECT_LT(read_source_char(input.in), 0);
-  result.lines = reader_state.current_line;
-  result.open_quote = reader_state.open_quote;
-  return result;
-}
-
-struct Row {
-  const char* name;
-  std::string text;
-  std::string chars;
-  int64_t lines;
-};
-
-// The bulk scans come in two builds where the processor allows (see scan_variant.h); every case
-// is read with each that this processor can run.
-std::vector<bool> scan_builds() {
-  std::vector<bool> builds{false};
-  if (use_wide_scans(true)) builds.push_back(true);
-  use_wide_scans(false);
-  return builds;
-}
-
-struct WideScans {
-  explicit WideScans(bool wide) { use_wide_scans(wide); }
-  ~WideScans() { use_wide_scans(true); }
-};
-
-void check(const Row& row) {
-  for (bool wide : scan_builds()) {
-    WideScans scans(wide);
-    for (size_t capacity : CAPACITIES) {
-      Read got = read_all(row.text, capacity);
-      EXPECT_EQ(got.chars, row.chars) << row.name << ", buffer " << capacity << ", wide " << wide;
-      EXPECT_EQ(got.lines, row.lines) << row.name << ", buffer " << capacity << ", wide " << wide;
-    }
-  }
-}
-
-}  // namespace
+#include "reader/byte_scan.h"
+#include "reader_test_support.h"
 
 TEST(CharReader, Comments) {
   const Row rows[] = {
@@ -197,39 +140,6 @@ TEST(CharReader, LiteralReadMatchesRawReads) {
   }
 }
 
-TEST(CharReader, DirectiveLines) {
-  const Row rows[] = {
-      {"skipped whole", "#include <a.h>\nx", "\nx", 2},
-      {"continuation line", "#define X \\\n  (1)\ny", "\ny", 3},
-      {"after blanks and tabs", " \t #define X\nx", " \t \nx", 2},
-      {"after blanks and a comment", "/* c */  #define X\nx", "  \nx", 2},
-      {"after a line comment's newline", "// c\n  #define X\nx", "\n  \nx", 3},
-      {"after other text", "a #define X\n", "a #define X\n", 2},
-      {"after a vertical tab", "\v#define X\n", "\v#define X\n", 2},
-      {"after a literal", "'a' #x\n", "0 #x\n", 2},
-      {"a line comment on the line", "#define X 1 // don't\nx", "\nx", 2},
-      {"a line comment continued on the line", "#define X // c \\\n y\nx", "\nx", 3},
-      {"line directive", "#line 100\nx", "\nx", 100},
-      {"line directive, blank before newline", "#line 100 \nx", "\nx", 100},
-      {"line marker", "# 100 \"file.c\"\nx", "\nx", 100},
-      {"short form", "#li 7\nx", "\nx", 7},
-      {"tab after the hash", "#\tline 7\nx", "\nx", 7},
-      {"not a line directive", "#lx 7\n#pragma 5\nx", "\n\nx", 3},
-      {"letter l then digits", "#l7\nx", "\nx", 2},
-      {"nine digits at most", "# 1234567890\nx", "\nx", 123456789},
-      {"digits at the end of input", "# 55", "", 54},
-      {"comment on the line", "#line 100 /* a\nb */\nx", "\nx", 101},
-      {"comment opened inside quotes", "#define W \"a/*b\"\nz */ q\nx", "\nx", 3},
-      {"quotes open no literal", "#error don't\nx", "\nx", 2},
-      {"lone hash", "#\nx", "\nx", 2},
-      {"hash after a comment", "/* c */#define X\nx", "\nx", 2},
-      {"end of input inside", "#define X", "", 1},
-      {"after a carriage return line end", "a\r\n#define X\r\nb", "a\n\nb", 3},
-      {"line zero", "#line 0\nx", "\nx", 0},
-  };
-  for (const Row& row : rows) check(row);
-}
-
 TEST(CharReader, BytesAsTheyStand) {
   const Row rows[] = {
       {"lone carriage return", "a\rb", "a\rb", 1},
@@ -241,98 +151,6 @@ TEST(CharReader, BytesAsTheyStand) {
   for (const Row& row : rows) check(row);
 }
 
-TEST(CharReader, BlockReadMatchesCharacterReads) {
-  // read_block_rest must leave the reader exactly where reading the block one character at a time
-  // would: at the same byte, with the same line count and line-start flag (which decides whether
-  // "#" opens a directive). Long texts take the 64-byte path as well as the short one.
-  const std::string texts[] = {
-      "int x;\n#define A {\n}\n}",
-      "a\n\n#x\nb{c}}",
-      "x\n  #y\n}",
-      "{ /* } */ '}' \"{\" }\n#z\n}",
-      "abc\r\n#define\r\nq}",
-      "x\\\n#y\n}",
-      "{ if (a) { b = c / d; }\r\n  while (x) { y(); }\n#if 0\n}\n#endif\n\"}\" '{' /* { */ }\n}",
-      std::string(40, 'x') + "\n" + std::string(17, '\n') + "#q\n" + std::string(33, 'y') +
-          "\r\r\n}",
-      std::string(200, 'a') + "\n{" + std::string(70, '\n') + "}" + std::string(64, '{') +
-          std::string(65, '}') + "tail",
-      std::string(3000, '\n') + "}" + std::string(100, ' '),
-      std::string(70, ' ') + "/" + std::string(63, ' ') + "/" +
-          "* c */ a / b '\\'' \"\\\"}\" x # y\n#z {\n}\n}",
-      std::string(63, ' ') + "#\n#a\n" + std::string(62, '{') + std::string(62, '}') + "/* open",
-      "{ \"open",
-      // The closing brace as the last byte of a 64-byte stretch, with newlines before it.
-      std::string(10, '\n') + std::string(53, 'x') + "}",
-      "''" + std::string(10, '\n') + std::string(51, 'x') + "}",
-      // Literals and comments that close with the last byte of a stretch, or the first, after
-      // running through whole stretches.
-      "\"" + std::string(126, 'a') + "\" }",
-      "'" + std::string(127, 'a') + "' }",
-      "/*" + std::string(124, 'a') + "*/ }",
-      "/*" + std::string(125, 'a') + "*/ }",
-      "//" + std::string(125, 'a') + "\n}",
-      "\"" + std::string(62, 'a') + "\\" + "\" \" }",
-      // Conditional arms: one that opens a brace has its alternatives passed over, braces and all.
-      "\n#if A\n{\n#else\n{ '\n#endif\n}}",
-      "\n#if A\n{\n#elif B\n# if C\n}\n# endif /* \n#endif */ }\n#endif\n}}",
-      std::string(70, ' ') + "\n#ifdef A\n}\n#else\n}}}\n#endif\n",
-      "\n#if A\n{}\n#else\n{\n#endif\n}}",
-      "\n#if A\n{\n#else\n{\n",
-      // Braces counted a stretch at a time while fewer "}" than the depth stand in it, and taken
-      // in order once as many do, with and without special bytes between them.
-      "{{{" + std::string(61, 'x') + "}}}}" + std::string(60, 'z'),
-      "{{{" + std::string(61, 'x') + "}}} / }" + std::string(57, 'y') + "}",
-      "{{{" + std::string(61, 'x') + "}} '}' } \"{\" }" + std::string(49, 'w') + "}",
-      // Line comments: braces and quotes inside count for nothing; a backslash continues one.
-      "// }\n}",
-      "x // don't }\\\n } still\n}",
-      "a // \\\r\n}\r\n}",
-      std::string(60, ' ') + "// }" + std::string(10, 'x') + "\n}",
-      std::string(62, ' ') + "//" + std::string(70, '}') + "\n}",
-      std::string(63, ' ') + "/" + "/ }\n}",
-      std::string(61, ' ') + "// \\" + "\n}\n}",
-      std::string(60, ' ') + "// \\\r" + "\n}\n}",
-      // Directives after blanks and tabs, also after comments; after other text "#" is text.
-      "  #define X {\n}",
-      "\t /* c */ # if A\n{\n#else\n{\n#endif\n}}",
-      "x #define X {\n}}",
-      std::string(70, ' ') + "\n \t#define X {\n}" + std::string(70, ' ') + "#y {\n}}",
-      "\v#define X {\n}}",
-      // Arms no compiler reads, and those after an arm that is always compiled.
-      "\n#if 0\n{ '\n#else\n{\n#endif\n}}",
-      "\n#if 0 /* c */\n}\n# if 1\n}\n# endif\n#elif B\n#endif\n}",
-      "\n#if 1\n{\n#else\n}}}\n#endif\n}}",
-      "\n#if 00\n{\n#endif\n}}",
-  };
-  for (bool wide : scan_builds()) {
-    WideScans scans(wide);
-    for (const std::string& text : texts) {
-      for (size_t capacity : CAPACITIES) {
-        // Reference: one character at a time until the depth, starting at 1, comes back to 0.
-        int result, after;
-        ReaderState expected;
-        {
-          MemoryInput plain(text, capacity);
-          result = read_block_rest_plain(plain.in);
-          expected = reader_state;
-          after = read_source_char(plain.in);
-        }
-        MemoryInput bulk(text, capacity);
-        InputStream& in = bulk.in;
-        EXPECT_EQ(read_block_rest(in), result) << text << ", buffer " << capacity;
-        EXPECT_EQ(reader_state.current_line, expected.current_line)
-            << text << ", buffer " << capacity;
-        EXPECT_EQ(reader_state.at_line_start, expected.at_line_start)
-            << text << ", buffer " << capacity;
-        EXPECT_EQ(reader_state.open_conditionals, expected.open_conditionals)
-            << text << ", buffer " << capacity;
-        EXPECT_EQ(read_source_char(in), after) << text << ", buffer " << capacity;
-      }
-    }
-  }
-}
-
 TEST(CharReader, ReadErrorIsRecorded) {
   int fd = open("/", O_RDONLY);
   unsigned char buffer[64];
@@ -341,47 +159,4 @@ TEST(CharReader, ReadErrorIsRecorded) {
   EXPECT_LT(read_source_char(in), 0);
   EXPECT_EQ(in.error, EISDIR);
   close(fd);
-}
-
-TEST(CharReader, FixedConditions) {
-  // "#if 0": its arm is passed over up to the next arm, which is read; "#if 1": its arm is read and
-  // the later ones are passed over. Only the characters "0" and "1" count, comments and blanks
-  // around them aside.
-  const Row rows[] = {
-      {"if 0 then else", "#if 0\na\n#else\nb\n#endif\nc", "\nb\n\nc", 6},
-      {"if 0 then endif", "#if 0\na 'q\n#endif\nc", "\nc", 4},
-      {"if 0 then elif", "#if 0\na\n#elif X\nb\n#else\nd\n#endif\n", "\nb\n\nd\n\n", 8},
-      {"if 0 with comments around", "#if /* a */ 0 // b\na\n#endif\nc", "\nc", 4},
-      {"if 0 through a backslash pair", "#if \\\n0\na\n#endif\nc", "\nc", 5},
-      {"if 0 with nested conditionals", "#if 0\n#if 1\n#else\na\n#endif\n#else\nb\n#endif\n", "\nb\n\n", 9},
-      {"indented directives in the arm", "#if 0\n  #else\nb\n\t#endif\n", "\nb\n\t\n", 5},
-      {"if 1 then else", "#if 1\na\n#else\nb\n#endif\nc", "\na\n\nc", 6},
-      {"if 1 then elif", "#if 1\na\n#elif 0\nb\n#else\nd\n#endif\nc", "\na\n\nc", 8},
-      {"other conditions read both arms", "#if 00\na\n#else\nb\n#endif\n", "\na\n\nb\n\n", 6},
-      {"a parenthesised 0 is no fixed condition", "#if (0)\na\n#endif\n", "\na\n\n", 4},
-      {"0L is no fixed condition", "#if 0L\na\n#endif\n", "\na\n\n", 4},
-      {"elif 0 is not looked at", "#if X\na\n#elif 0\nb\n#endif\n", "\na\n\nb\n\n", 6},
-      {"ifdef 0 is no fixed condition", "#ifdef 0\na\n#endif\n", "\na\n\n", 4},
-      {"cut off in the arm", "#if 0\na\n", "", 3},
-  };
-  for (const Row& row : rows) check(row);
-}
-
-TEST(CharReader, ArmsAfterAnOpenStatementArePassedOver) {
-  // The conditional opens before any word of a statement; the first arm begins one. From its
-  // "#else" up to the end of the matching "#endif" line nothing is read but the newlines' count:
-  // not the "#endif" in the comment, not the quote, not the nested conditional's "#endif".
-  const std::string text = "#if A\nx\n#else\ny /* \n#endif */ 'q\n# if B\n#endif\n#line 9\n#endif\nz\n";
-  for (size_t capacity : CAPACITIES) {
-    MemoryInput input(text, capacity);
-    begin_statement();
-    std::string chars;
-    for (int c; (c = read_source_char(input.in)) >= 0;) {
-      chars.push_back(static_cast<char>(c));
-      if (c == 'x') reader_state.statement_begun = true;  // as when the word scanner reads "x"
-    }
-    EXPECT_EQ(chars, "\nx\n\nz\n") << "buffer " << capacity;
-    EXPECT_EQ(reader_state.current_line, 11) << "buffer " << capacity;  // "#line 9" does nothing
-    EXPECT_EQ(reader_state.open_conditionals, 0) << "buffer " << capacity;
-  }
 }

@@ -146,7 +146,7 @@ TEST(OldStyleMatch, BindingMatchesThePlainFirstMatchRule) {
       EXPECT_EQ(list_texts(table.list(i)), list_texts(reference[i])) << "round " << round;
       EXPECT_EQ(table.param_bound[i], reference_bound[i]);
     }
-    table.clear();
+    table.reset();
     token_texts.clear();
   }
 }

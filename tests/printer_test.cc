@@ -6,35 +6,44 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "analysis/definition.h"
 #include "output/printer.h"
 #include "output/writer.h"
 #include "test_support.h"
 
 namespace {
 
-// Prints one prototype with the options set by `configure` and returns the line.
+// The definition of the two lists, as the scanner hands it out.
+Definition definition_of(const TokenList& declaration, const TokenList& parameters, int64_t line) {
+  Definition found;
+  found.declaration = declaration;
+  found.parameters = parameters;
+  found.line = line;
+  describe_declaration(found);
+  return found;
+}
+
+// Prints one prototype in the style set by `configure` and returns the line.
 template <typename Configure>
 std::string printed(const TokenList& declaration, const TokenList& parameters, int64_t line,
                     Configure configure) {
-  reset_options();
-  configure(options);
+  PrototypeStyle style;
+  configure(style);
   int fd = memory_file("");
   set_output_descriptor(fd);
-  print_prototype(declaration, parameters, line);
+  print_prototype(style, definition_of(declaration, parameters, line));
   flush_output();
   set_output_descriptor(1);
   std::string text = memory_file_content(fd);
   close(fd);
-  reset_options();
   return text;
 }
 
 std::string printed(const TokenList& declaration, const TokenList& parameters) {
-  return printed(declaration, parameters, 1, [](Options&) {});
+  return printed(declaration, parameters, 1, [](PrototypeStyle&) {});
 }
 
-auto omit_names = [](Options& o) { o.opt_omit_names = true; };
+auto omit_names = [](PrototypeStyle& s) { s.omit_names = true; };
 
 // The parameter list of a definition without parameters: "void" alone, without a head.
 const TokenList void_list = {TokenTexts::VOID};
@@ -69,7 +78,7 @@ TEST(Printer, EmptyTokensTakeADueBlank) {
 }
 
 TEST(Printer, LineNumbersAndExtern) {
-  auto numbered = [](Options& o) { o.opt_line_numbers = true; };
+  auto numbered = [](PrototypeStyle& s) { s.line_numbers = true; };
   EXPECT_EQ(printed(make_list({"int", "f"}), void_list, 12, numbered),
             "/*      12 */ int f _P((void));\n");
   EXPECT_EQ(printed(make_list({"int", "f"}), void_list, 123456789, numbered),
@@ -84,7 +93,7 @@ TEST(Printer, LineNumbersAndExtern) {
     EXPECT_EQ(printed(make_list({"int", "f"}), void_list, line, numbered), expected);
   }
 
-  auto external = [](Options& o) { o.opt_extern = true; };
+  auto external = [](PrototypeStyle& s) { s.extern_keyword = true; };
   EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, external),
             "extern int f _P((int a));\n");
   EXPECT_EQ(printed(make_list({"static", "int", "f"}), make_list({"int", "a"}), 1, external),
@@ -105,12 +114,13 @@ TEST(Printer, LinesWrittenAcrossTheOutputBuffersEnd) {
     return list;
   };
   std::string line = printed(build(false), build(true));
-  reset_options();
+  TokenList declaration = build(false);
+  TokenList parameters = build(true);
   int fd = memory_file("");
   set_output_descriptor(fd);
   const int count = 1000;  // some 450 KB
   for (int i = 0; i < count; ++i) {
-    print_prototype(build(false), build(true), 1);
+    print_prototype(PrototypeStyle{}, definition_of(declaration, parameters, 1));
   }
   flush_output();
   set_output_descriptor(1);
@@ -121,12 +131,12 @@ TEST(Printer, LinesWrittenAcrossTheOutputBuffersEnd) {
 }
 
 TEST(Printer, MacroChoices) {
-  auto plain = [](Options& o) { o.opt_use_macro = false; };
+  auto plain = [](PrototypeStyle& s) { s.use_macro = false; };
   EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, plain), "int f(int a);\n");
-  auto named = [](Options& o) { o.prototype_macro = "%s%n"; };
+  auto named = [](PrototypeStyle& s) { s.macro = "%s%n"; };
   EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, named),
             "int f %s%n((int a));\n");
-  auto empty = [](Options& o) { o.prototype_macro = ""; };
+  auto empty = [](PrototypeStyle& s) { s.macro = ""; };
   EXPECT_EQ(printed(make_list({"int", "f"}), make_list({"int", "a"}), 1, empty),
             "int f ((int a));\n");
 }
@@ -161,23 +171,24 @@ TEST(Printer, OmittedNames) {
 TEST(Printer, MacroBlockBannerAndTrailer) {
   int fd = memory_file("");
   set_output_descriptor(fd);
-  print_macro_header("M");
+  PrototypeStyle style;
+  style.macro = "M";
+  print_macro_header(style);
   print_file_banner("dir/a file.c");
-  print_macro_trailer("M");
+  print_macro_trailer(style);
+  // Without the macro, or without its definition, neither the block nor the trailer.
+  for (bool use_macro : {false, true}) {
+    PrototypeStyle other = style;
+    other.use_macro = use_macro;
+    other.macro_definition = false;
+    if (!use_macro) other.macro_definition = true;
+    print_macro_header(other);
+    print_macro_trailer(other);
+  }
   flush_output();
   set_output_descriptor(1);
   EXPECT_EQ(memory_file_content(fd),
             "#if defined(__STDC__) || defined(__cplusplus)\n# define M(s) s\n#else\n"
             "# define M(s) ()\n#endif\n\n\n/* dir/a file.c */\n\n#undef M\n");
   close(fd);
-}
-
-TEST(Printer, TypeKeywords) {
-  for (const char* word : {"char", "const", "double", "enum", "float", "int", "long", "short",
-                           "signed", "struct", "union", "unsigned", "void", "volatile"}) {
-    EXPECT_TRUE(is_type_keyword(word)) << word;
-  }
-  for (const char* word : {"Int", "register", "size_t", "", "int "}) {
-    EXPECT_FALSE(is_type_keyword(word)) << word;
-  }
 }

@@ -7,10 +7,7 @@
 #include "analysis/parameter_parser.h"
 #include "analysis/token_list.h"
 #include "analysis/word_filter.h"
-#include "convert/converter.h"
-#include "driver/options.h"
-#include "output/printer.h"
-#include "reader/char_reader.h"
+#include "language/char_classes.h"
 #include "reader/reader_state.h"
 
 namespace {
@@ -52,36 +49,36 @@ int skip_group(WordFilter& words, Word& word) {
   return 0;
 }
 
-// The function's name in a definition's declaration list, for messages: its last identifier-like
-// word.
-std::string_view name_in(const TokenList& declaration) {
-  std::string_view name;
-  for (Token t : declaration) {
-    if (char_classes.word[static_cast<unsigned char>(token_texts.first(t))]) name = token_texts.view(t);
-  }
-  return name;
-}
-
 }  // namespace
 
-void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converter) {
-  bool prints = purpose == ScanPurpose::PROTOTYPES;
-  WordFilter words(in, converter != nullptr);
+void describe_declaration(Definition& found) {
+  bool is_static = false;
+  bool is_extern = false;
+  for (Token t : found.declaration) {
+    std::string_view text = token_texts.view(t);
+    if (char_classes.word[static_cast<unsigned char>(token_texts.first(t))]) found.name = text;
+    is_static = is_static || text == "static";
+    is_extern = is_extern || text == "extern";
+  }
+  found.storage = is_static ? StorageClass::STATIC
+                            : (is_extern ? StorageClass::EXTERN : StorageClass::NONE);
+}
+
+void scan_declarations(InputStream& in, const ScanSettings& settings,
+                       const DefinitionConsumer* consumer) {
+  bool tracked = consumer != nullptr && consumer->tracks_positions;
+  WordFilter words(in, tracked);
   Word word;
   ParseStorage storage;  // parse_parameters' working storage
   TokenList declaration;
   for (;;) {
-    // A new statement. What has been read is written out where it is converted, but for the
-    // words given back, which are to be read again.
-    if (converter != nullptr) {
-      int64_t given = next_given_begin(words);
-      converter->release_to(given >= 0 ? given : converter->read_to(), given >= 0);
-    }
+    // A new statement, perhaps of words given back to be read again.
+    if (tracked) consumer->statement_begins(consumer->context, next_given_begin(words));
     token_texts.clear();
     token_list_start(declaration);
     begin_statement();
     bool saw_word = false;
-    bool may_print = true;
+    bool counts = true;  // a static function counts only where the settings say so
     bool holds_extern = false;
     int64_t open_brackets = 0;  // "[" not yet closed by "]": an array size is being read
 
@@ -100,7 +97,7 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
       }
       text = word.view();  // the look-ahead may have moved it
       holds_extern = holds_extern || is_extern;
-      if (text == "static" && !options.opt_static) may_print = false;
+      if (text == "static" && !settings.static_functions) counts = false;
       if (text == "inline" && !saw_word) continue;
       if (text == ";") break;
       if (text != "(") {
@@ -122,23 +119,28 @@ void scan_declarations(InputStream& in, ScanPurpose purpose, Converter* converte
         break;
       }
       int64_t list_open = word.begin;
-      if (converter != nullptr) converter->open_list(list_open);
+      if (tracked) consumer->list_opens(consumer->context, list_open);
       ParseStatus status = parse_parameters(words, storage, holds_extern);
       while (status == NAME_PART) {
         // The list was part of the name or of the return type: its words join the declaration,
         // and the next list is read.
         declaration.insert(declaration.end(), storage.parameters.begin() + 1, storage.parameters.end());
         list_open = storage.next_list_open;
-        if (converter != nullptr) converter->open_list(list_open);
+        if (tracked) consumer->list_opens(consumer->context, list_open);
         status = parse_parameters(words, storage, holds_extern);
       }
       if (status == NO_DEFINITION) skip_statement(words, word);
-      if (status == PARAMETER_LIST) {
-        if (may_print && prints) print_prototype(declaration, storage.parameters, start_line);
-        if (converter != nullptr) {
-          converter->definition(DefinitionHeader{list_open, storage.body_open, storage.declarations_read,
-                                                 storage.names_only, name_in(declaration), start_line});
-        }
+      if (status == PARAMETER_LIST && counts && consumer != nullptr) {
+        Definition found;
+        found.declaration = declaration;
+        found.parameters = storage.parameters;
+        found.line = start_line;
+        found.list_open = list_open;
+        found.body_open = storage.body_open;
+        found.has_declarations = storage.declarations_read;
+        found.names_only = storage.names_only;
+        describe_declaration(found);
+        consumer->definition(consumer->context, found);
       }
       break;
     }

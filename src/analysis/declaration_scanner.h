@@ -1,19 +1,16 @@
 #pragma once
 
+#include "analysis/definition.h"
 #include "reader/input_stream.h"
 
-class Converter;
-
-// What an input is read for.
-enum class ScanPurpose {
-  PROTOTYPES,     // a prototype for every definition that the options allow
-  TYPEDEF_NAMES,  // only the typedef names of narrow types it defines (a -T file)
-  CONVERSION,     // its old-style definitions, for a converter to rewrite
+// What the scanner is told by whoever runs it.
+struct ScanSettings {
+  bool static_functions = false;  // static functions count as definitions too
 };
 
-// Reads one input at file level, statement by statement, and prints a prototype for every function
-// definition that the options allow; typedefs teach the names of narrow types either way. With a
-// converter (and a purpose other than PROTOTYPES), the input is read for it instead: its words are
-// tracked, and each definition found is handed to it. Returns at end of input.
-void scan_declarations(InputStream& in, ScanPurpose purpose = ScanPurpose::PROTOTYPES,
-                       Converter* converter = nullptr);
+// Reads one input at file level, statement by statement, and hands each function definition it
+// finds to `consumer` (static ones only where the settings say they count); typedefs teach the
+// names of narrow types either way. With no consumer (a -T file), only the typedefs are learnt.
+// Returns at end of input.
+void scan_declarations(InputStream& in, const ScanSettings& settings,
+                       const DefinitionConsumer* consumer);

@@ -1,6 +1,6 @@
 #include "analysis/narrow_types.h"
 
-#include "reader/char_reader.h"
+#include "language/char_classes.h"
 
 NarrowTypes narrow_types;
 

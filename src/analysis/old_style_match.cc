@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "analysis/narrow_types.h"
-#include "reader/char_reader.h"
+#include "language/char_classes.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void promote_old_style_types(TokenList& list, size_t from) {
   list.resize(kept);
 }
 
-void ParameterTable::clear() {
+void ParameterTable::reset() {
   tokens.clear();
   lists.clear();
   param_bound.clear();

@@ -83,7 +83,7 @@ struct ParameterTable {
     return TokenSpan(tokens.data() + lists[i].begin, lists[i].end - lists[i].begin);
   }
   // Empties the table for reuse.
-  void clear();
+  void reset();
 
  private:
   size_t open_begin = 0;

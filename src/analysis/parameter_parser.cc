@@ -5,7 +5,7 @@
 
 #include "analysis/old_style_match.h"
 #include "analysis/word_filter.h"
-#include "output/printer.h"
+#include "language/c_words.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ size_t nonempty_words(TokenSpan list) {
 
 void OpenDeclaration::give_back_from(size_t from, WordFilter& filter) {
   if (from < count) give_back_words(filter, texts, words + from, count - from);
-  clear();
+  start();
 }
 
 ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool holds_extern) {
@@ -104,8 +104,8 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   OpenDeclaration& open = storage.open;
   TokenList& current = storage.current;
   TokenList& type_list = storage.type_list;
-  table.clear();
-  open.clear();
+  table.reset();
+  open.start();
   storage.next_list_open = storage.body_open = -1;
   storage.declarations_read = false;
   Word word;
@@ -179,7 +179,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
       type_list_fixed = false;
       token_list_start(type_list);
       token_list_start(current);
-      open.clear();
+      open.start();
       continue;
     }
     if (first_char == '{') {

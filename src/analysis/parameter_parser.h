@@ -42,7 +42,7 @@ struct OpenDeclaration {
   size_t words_before_group = 0;  // before the last group's "("
   size_t first_word = NONE;       // the first word that is not empty
 
-  void clear() {
+  void start() {
     count = 0;
     too_long = false;
     depth = 0;

@@ -106,7 +106,26 @@ void Converter::release_to(int64_t offset, bool keep_holding) {
   }
 }
 
-void Converter::definition(const DefinitionHeader& header) {
+DefinitionConsumer Converter::consumer() {
+  DefinitionConsumer consumer;
+  consumer.context = this;
+  consumer.tracks_positions = true;
+  consumer.definition = [](void* self, const Definition& found) {
+    static_cast<Converter*>(self)->rewrite_definition(found);
+  };
+  consumer.list_opens = [](void* self, int64_t offset) { static_cast<Converter*>(self)->open_list(offset); };
+  consumer.statement_begins = [](void* self, int64_t words_given_back_at) {
+    static_cast<Converter*>(self)->at_statement(words_given_back_at);
+  };
+  return consumer;
+}
+
+void Converter::at_statement(int64_t words_given_back_at) {
+  bool given_back = words_given_back_at >= 0;
+  release_to(given_back ? words_given_back_at : read_to(), given_back);
+}
+
+void Converter::rewrite_definition(const Definition& header) {
   if (!holding() || hold_from_ != header.list_open + 1 || header.body_open < taken_to_ ||
       (!header.has_declarations && !header.names_only)) {
     release_to(read_to(), false);

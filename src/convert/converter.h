@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/definition.h"
 #include "reader/input_stream.h"
 
 // The rewriting of old-style definitions in prototype form (--convert): the input is copied to the
@@ -19,38 +20,36 @@
 // parameter list on, the bytes are held, since they may be rewritten, until the analysis says
 // what the list was; so memory stays bounded by the largest header of a definition.
 
-// What the analysis says of a definition it found.
-struct DefinitionHeader {
-  int64_t list_open;      // offset of the "(" of its parameter list in the input
-  int64_t body_open;      // offset of the "{" of its body
-  bool has_declarations;  // words stand between the list's ")" and the body
-  bool names_only;        // the list is one word to each parameter, none a type keyword
-  std::string_view name;  // the function's name, for messages
-  int64_t line;           // the line where its parameter list opens, for messages
-};
-
 class Converter {
  public:
   // Begins the conversion of `in`, named `name` in messages; its bytes go to the output.
   void start(InputStream& in, const char* name);
-  // A parameter list opens with the "(" at `offset`: what follows it is held.
-  void open_list(int64_t offset);
-  // Nothing before `offset` will be rewritten any more; what is held there is written out, and
-  // with `keep_holding` false nothing more is held.
-  void release_to(int64_t offset, bool keep_holding);
-  // A definition the analysis found: rewritten where it is an old-style one that can be, with a
-  // message where it is left in old style. Nothing is held afterwards.
-  void definition(const DefinitionHeader& header);
+  // The converter as the consumer of the definitions that the scanner finds in the input: it
+  // tracks positions, and is told where lists open and statements begin.
+  DefinitionConsumer consumer();
   // Writes out what is left at the end of the input.
   void finish();
   // Where the messages about definitions left in old style go.
   FILE* messages = stderr;
   // How many definitions were rewritten.
   size_t rewritten() const { return rewritten_; }
-  // The offset up to which the input has been read.
-  int64_t read_to() const;
 
  private:
+  // What the consumer is told. A parameter list opens with the "(" at `offset`: what follows it
+  // is held.
+  void open_list(int64_t offset);
+  // A statement begins: what was read before it is written out, but for the words given back
+  // from `words_given_back_at` on (where that is not -1), which are to be read again.
+  void at_statement(int64_t words_given_back_at);
+  // A definition the analysis found: rewritten where it is an old-style one that can be, with a
+  // message where it is left in old style. Nothing is held afterwards.
+  void rewrite_definition(const Definition& found);
+
+  // The offset up to which the input has been read.
+  int64_t read_to() const;
+  // Nothing before `offset` will be rewritten any more; what is held there is written out, and
+  // with `keep_holding` false nothing more is held.
+  void release_to(int64_t offset, bool keep_holding);
   static void take_block(void* self, const InputStream& in);
   void take_block_up_to(int64_t offset);
   void write_out(std::string_view bytes);

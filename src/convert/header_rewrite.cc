@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "output/printer.h"
-#include "reader/char_reader.h"
+#include "language/c_words.h"
+#include "language/char_classes.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ size_t read_declarator(const Header& h, size_t t, size_t end, const Listed& list
   } else {
     return NONE;
   }
-  auto skip_group = [&](size_t at) {
+  auto past_group = [&](size_t at) {
     std::string_view open = h.token(at);
     std::string_view close = open == "[" ? "]" : ")";
     for (int nesting = 0; at < end; ++at) {
@@ -223,12 +223,12 @@ size_t read_declarator(const Header& h, size_t t, size_t end, const Listed& list
     return NONE;
   };
   while (t < end && (h.is(t, '[') || h.is(t, '('))) {
-    t = skip_group(t);
+    t = past_group(t);
     if (t == NONE) return NONE;
   }
   while (depth == 0 && t < end && h.is_name(t)) {
     ++t;
-    if (t < end && h.is(t, '(')) t = skip_group(t);
+    if (t < end && h.is(t, '(')) t = past_group(t);
     if (t == NONE) return NONE;
   }
   return t;

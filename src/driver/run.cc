@@ -44,18 +44,27 @@ int fail_on_input(const char* name, int error) {
   return 1;
 }
 
-// Scans one open input from a freshly reset reader, for `converter` where one is given. Returns
-// the errno of a failed read, or 0.
-int scan_input(int fd, ScanPurpose purpose, Converter* converter = nullptr, const char* name = "") {
+// Scans one open input from a freshly reset reader, handing its definitions to `consumer`, or
+// converting it with `converter` where one is given. Returns the errno of a failed read, or 0.
+int scan_input(int fd, const ScanSettings& settings, const DefinitionConsumer* consumer,
+               Converter* converter = nullptr, const char* name = "") {
   InputStream in;
   open_input_stream(in, fd, input_buffer, INPUT_BUFFER_SIZE);
   reset_reader_state();
   macro_table.start_input();  // each input is compiled on its own, from the configuration
-  if (converter != nullptr) converter->start(in, name);
-  scan_declarations(in, purpose, converter);
+  DefinitionConsumer converting;
+  if (converter != nullptr) {
+    converter->start(in, name);
+    converting = converter->consumer();
+    consumer = &converting;
+  }
+  scan_declarations(in, settings, consumer);
   if (converter != nullptr && in.error == 0) converter->finish();
   return in.error;
 }
+
+// The conversion rewrites every definition, static ones too.
+constexpr ScanSettings CONVERSION_SETTINGS{true};
 
 // The temporary file an in-place conversion writes, removed where the run fails.
 std::string temporary_path;
@@ -96,7 +105,7 @@ int convert_in_place(const char* name) {
   }
   set_output_descriptor(out, name, remove_temporary_file);
   Converter converter;
-  int error = scan_input(fd, ScanPurpose::CONVERSION, &converter, name);
+  int error = scan_input(fd, CONVERSION_SETTINGS, nullptr, &converter, name);
   close(fd);
   if (error == 0) flush_output();  // ends the run itself where the write fails
   set_output_descriptor(STDOUT_FILENO);
@@ -128,8 +137,8 @@ int run_conversion(int argc, char** argv) {
   if (in_place && next == argc) return report_usage();  // -i needs files to rewrite
   if (next == argc) {
     Converter converter;
-    if (int error =
-            scan_input(STDIN_FILENO, ScanPurpose::CONVERSION, &converter, "standard input")) {
+    if (int error = scan_input(STDIN_FILENO, CONVERSION_SETTINGS, nullptr, &converter,
+                               "standard input")) {
       return fail_on_input("standard input", error);
     }
   }
@@ -142,7 +151,7 @@ int run_conversion(int argc, char** argv) {
     int fd = open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail_on_input(name, errno);
     Converter converter;
-    int error = scan_input(fd, ScanPurpose::CONVERSION, &converter, name);
+    int error = scan_input(fd, CONVERSION_SETTINGS, nullptr, &converter, name);
     close(fd);
     if (error != 0) return fail_on_input(name, error);
   }
@@ -155,7 +164,7 @@ int run_conversion(int argc, char** argv) {
 int learn_type_names(const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  int error = scan_input(fd, ScanPurpose::TYPEDEF_NAMES);
+  int error = scan_input(fd, ScanSettings{}, nullptr);
   close(fd);
   return error;
 }
@@ -200,11 +209,21 @@ int run_declmine(int argc, char** argv) {
   }
   macro_table.configuring = false;
 
-  bool macro_block = options.opt_use_macro && options.opt_macro_definition;
-  if (macro_block) print_macro_header(options.prototype_macro);
+  // Each room is given what it needs of the options.
+  PrototypeStyle style;
+  style.extern_keyword = options.opt_extern;
+  style.line_numbers = options.opt_line_numbers;
+  style.omit_names = options.opt_omit_names;
+  style.macro_definition = options.opt_macro_definition;
+  style.use_macro = options.opt_use_macro;
+  style.macro = options.prototype_macro;
+  ScanSettings settings;
+  settings.static_functions = options.opt_static;
+  DefinitionConsumer printer = prototype_printer(style);
 
+  print_macro_header(style);
   if (first_file == argc) {
-    if (int error = scan_input(STDIN_FILENO, ScanPurpose::PROTOTYPES)) {
+    if (int error = scan_input(STDIN_FILENO, settings, &printer)) {
       return fail_on_input("standard input", error);
     }
   }
@@ -213,12 +232,12 @@ int run_declmine(int argc, char** argv) {
     int fd = open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail_on_input(name, errno);
     print_file_banner(name);
-    int error = scan_input(fd, ScanPurpose::PROTOTYPES);
+    int error = scan_input(fd, settings, &printer);
     close(fd);
     if (error != 0) return fail_on_input(name, error);
   }
 
-  if (macro_block) print_macro_trailer(options.prototype_macro);
+  print_macro_trailer(style);
   flush_output();
   return 0;
 }

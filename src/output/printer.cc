@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/options.h"
+#include "language/c_words.h"
 #include "output/writer.h"
 
 namespace {
@@ -14,10 +14,6 @@ constexpr const char* HEADER_IF = "#if defined(__STDC__) || defined(__cplusplus)
 constexpr const char* HEADER_KEEP = "(s) s\n#else\n# define ";
 constexpr const char* HEADER_DROP = "(s) ()\n#endif\n\n";
 constexpr const char* TRAILER = "\n#undef ";
-
-constexpr std::string_view TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum",    "float",
-                                              "int",   "long",     "short",  "signed",  "struct",
-                                              "union", "unsigned", "void",   "volatile"};
 
 // Letters, digits and "_", by byte.
 constexpr auto identifier_bytes = [] {
@@ -53,7 +49,7 @@ void output_token(const char* texts, Token token, bool space_due) {
 
 // With -x a parameter's name is left out: a word that is not a type keyword and ends the list or
 // stands before a "," or a "[".
-bool is_omitted_name(const char* texts, const TokenList& list, size_t i) {
+bool is_omitted_name(const char* texts, TokenSpan list, size_t i) {
   Token token = list[i];
   if (!is_identifier_like(texts[token.at]) ||
       is_type_keyword(std::string_view(texts + token.at, token.length)))
@@ -86,18 +82,12 @@ size_t format_line_number(char* out, int64_t line) {
 
 }  // namespace
 
-bool is_type_keyword(std::string_view text) {
-  for (std::string_view keyword : TYPE_KEYWORDS) {
-    if (text == keyword) return true;
-  }
-  return false;
-}
-
-void print_macro_header(const char* macro) {
+void print_macro_header(const PrototypeStyle& style) {
+  if (!style.use_macro || !style.macro_definition) return;
   output_text(HEADER_IF);
-  output_text(macro);
+  output_text(style.macro);
   output_text(HEADER_KEEP);
-  output_text(macro);
+  output_text(style.macro);
   output_text(HEADER_DROP);
 }
 
@@ -107,27 +97,23 @@ void print_file_banner(const char* file_name) {
   output_text(" */\n");
 }
 
-void print_macro_trailer(const char* macro) {
+void print_macro_trailer(const PrototypeStyle& style) {
+  if (!style.use_macro || !style.macro_definition) return;
   output_text(TRAILER);
-  output_text(macro);
+  output_text(style.macro);
   output_char('\n');
 }
 
-void print_prototype(const TokenList& declaration, const TokenList& parameters, int64_t line) {
-  if (options.opt_line_numbers) {
+void print_prototype(const PrototypeStyle& style, const Definition& found) {
+  if (style.line_numbers) {
     char number[32];
-    output_bytes(number, format_line_number(number, line));
+    output_bytes(number, format_line_number(number, found.line));
   }
 
   const char* texts = token_texts.data();
   size_t words = 0;
-  bool has_storage_class = false;  // "static", or an "extern" the definition was written with
-  for (Token t : declaration) {
-    std::string_view text(texts + t.at, t.length);
-    words += (t.length != 0);
-    has_storage_class = has_storage_class || text == "static" || text == "extern";
-  }
-  if (options.opt_extern && !has_storage_class) output_text("extern ");
+  for (Token t : found.declaration) words += (t.length != 0);
+  if (style.extern_keyword && found.storage == StorageClass::NONE) output_text("extern ");
 
   // A blank goes before a word when the word written before it was identifier-like.
   bool space_due = false;
@@ -135,25 +121,26 @@ void print_prototype(const TokenList& declaration, const TokenList& parameters, 
     output_text("int");  // the definition gave only its name
     space_due = true;
   }
-  for (Token t : declaration) {
+  for (Token t : found.declaration) {
     output_token(texts, t, space_due);
     space_due = is_identifier_like(texts[t.at]);
   }
 
-  if (options.opt_use_macro) {
+  if (style.use_macro) {
     output_char(' ');
-    output_text(options.prototype_macro);
+    output_text(style.macro);
     output_text("((");
   } else {
     output_char('(');
   }
 
   // In the parameter list a "," is followed by a blank, and no blank ever goes before "," or "[".
+  TokenSpan parameters = found.parameters;
   space_due = false;
   for (size_t i = 0; i < parameters.size(); ++i) {
     Token t = parameters[i];
     char first = texts[t.at];
-    if (options.opt_omit_names && is_omitted_name(texts, parameters, i)) continue;
+    if (style.omit_names && is_omitted_name(texts, parameters, i)) continue;
     if (first == ',') {
       output_token(texts, t, false);
       space_due = true;
@@ -165,5 +152,20 @@ void print_prototype(const TokenList& declaration, const TokenList& parameters, 
       space_due = is_identifier_like(first);
     }
   }
-  output_text(options.opt_use_macro ? "));\n" : ");\n");
+  output_text(style.use_macro ? "));\n" : ");\n");
+}
+
+namespace {
+
+void print_found(void* style, const Definition& found) {
+  print_prototype(*static_cast<const PrototypeStyle*>(style), found);
+}
+
+}  // namespace
+
+DefinitionConsumer prototype_printer(const PrototypeStyle& style) {
+  DefinitionConsumer consumer;
+  consumer.context = const_cast<PrototypeStyle*>(&style);
+  consumer.definition = print_found;
+  return consumer;
 }

@@ -243,6 +243,16 @@ inline uint64_t escaped_bytes(uint64_t backslashes, unsigned n, uint64_t& carry)
   return escaped;
 }
 
+// The quotes of the n-byte stretch at `p` that no backslash takes along: where a literal opened
+// by `quote` may close. `carry` is escaped_bytes'.
+[[gnu::always_inline]] inline uint64_t closing_quotes(const unsigned char* p, unsigned n, int quote,
+                                                     uint64_t& carry) {
+  uint64_t quotes = mask_of(p, n, static_cast<char>(quote));
+  uint64_t backslashes = mask_of(p, n, '\\');
+  if ((backslashes | carry) != 0) quotes &= ~escaped_bytes(backslashes, n, carry);
+  return quotes;
+}
+
 // Returns the first byte in [p, end) whose bit `stop_mask(q, n)` sets, or `end`, adding the
 // newlines before it to `lines`.
 template <typename StopMask>

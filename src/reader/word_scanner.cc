@@ -1,11 +1,64 @@
 #include "reader/word_scanner.h"
 
+#include <string>
 #include <utility>
 
+#include "language/char_classes.h"
+#include "reader/block_reader.h"
 #include "reader/byte_scan.h"
 #include "reader/char_reader.h"
+#include "reader/directive_reader.h"
 
 namespace {
+
+// read_source_char's fast path, for the word scanner: a byte that no layer changes (anything but a
+// backslash, "/", "#", a quote or a carriage return) is taken straight from the buffer, counted as
+// read_raw_char counts it and setting the line-start flag as read_source_char sets it. Any other
+// byte, and the end of the buffer, go through read_source_char. Called only where the character
+// read last was no blank or tab (the last of a word or a block, or one that a run of blanks ended
+// before), so that a newline alone sets the flag.
+inline int read_next_char(InputStream& in) {
+  if (in.pos < in.end && char_classes.plain[*in.pos]) {
+    int c = *in.pos++;
+    bool newline = (c == '\n');
+    reader_state.current_line += newline;
+    reader_state.at_line_start = newline;
+    return c;
+  }
+  return read_source_char_called(in);
+}
+
+// Fast paths of the word scanner over the bytes ahead in the buffer. Letters, digits, "_" and
+// whitespace other than carriage return mean nothing to any layer of the reader: read_source_char
+// would return each of them as it stands. So runs of them can be taken straight from the buffer,
+// keeping the line count and the line-start flag as those reads would.
+
+// Appends the letters, digits and "_" directly ahead to `word`.
+inline void take_word_run(InputStream& in, std::string& word) {
+  const unsigned char* p = byte_scan::word_run_end(in.pos, in.end);
+  if (p == in.pos) return;
+  word.append(reinterpret_cast<const char*>(in.pos), static_cast<size_t>(p - in.pos));
+  reader_state.at_line_start = false;
+  in.pos = p;
+}
+
+// The end of the whitespace other than carriage return from `p` on, no further than `end`, adding
+// its newlines to `lines`.
+inline const unsigned char* blank_run_end(const unsigned char* p, const unsigned char* end,
+                                          int64_t& lines) {
+  for (; p < end && char_classes.blank[*p]; ++p) lines += (*p == '\n');
+  return p;
+}
+
+// Passes over the whitespace other than carriage return directly ahead.
+inline void skip_blank_run(InputStream& in) {
+  int64_t lines = 0;
+  const unsigned char* p = blank_run_end(in.pos, in.end, lines);
+  if (p == in.pos) return;
+  reader_state.current_line += lines;
+  reader_state.at_line_start = line_start_after_bytes(in.pos, p, reader_state.at_line_start);
+  in.pos = p;
+}
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

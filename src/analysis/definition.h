@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "analysis/token_list.h"
+
+// What the declaration scanner hands out: each function definition it finds, as a value, to a
+// consumer that it calls without knowing it (the prototype printer, the conversion).
+
+// The storage class a definition is written with.
+enum class StorageClass : uint8_t {
+  NONE,
+  STATIC,  // "static" among the words before its parameter list
+  EXTERN,  // "extern" there, and no "static"
+};
+
+// One definition. Its spans are good until the consumer returns.
+struct Definition {
+  TokenSpan declaration;  // the words before its parameter list, as they stood: empty head first
+  TokenSpan parameters;   // the prototype's parameter list: "void" alone, or the parameters
+                          // with "," between them, old-style ones declared and promoted
+  std::string_view name;  // the declaration's last identifier-like word
+  StorageClass storage = StorageClass::NONE;
+  int64_t line = 0;       // the line count just after the "(" of its parameter list
+  // Where it stands in the input, for a reading that tracks positions (-1 otherwise).
+  int64_t list_open = -1;  // the "(" of its parameter list
+  int64_t body_open = -1;  // the "{" of its body
+  bool has_declarations = false;  // words stood between the list's ")" and the body
+  bool names_only = false;        // the list was one word to each parameter, none a type keyword
+};
+
+// Sets `found.name` and `found.storage` from the words of `found.declaration`.
+void describe_declaration(Definition& found);
+
+// A consumer of what the scanner finds: its own procedures, each called with `context`.
+struct DefinitionConsumer {
+  void* context = nullptr;
+  // A definition found.
+  void (*definition)(void* context, const Definition& found) = nullptr;
+
+  // A consumer of the input's own bytes, as the conversion is, has the words' positions tracked
+  // (Word::begin) and is told where each parameter list opens, and where each statement begins:
+  // at the first word given back (its position), when a statement begins with words read again,
+  // else at the input's reading position (-1).
+  bool tracks_positions = false;
+  void (*list_opens)(void* context, int64_t offset) = nullptr;
+  void (*statement_begins)(void* context, int64_t words_given_back_at) = nullptr;
+};
