@@ -1,0 +1,170 @@
+// Checks that the words read again after a glued macro call are read as the same words are
+// straight from the input: a new-style definition with a type before its name (two words or more
+// before the groups that end its header, as an open declaration counts them) reads the same after
+// "M (x)" and a newline as after a newline alone. Its prototypes must be the same bytes, line
+// numbers included (the newline keeps them the same), and so must its conversion, but for the
+// call itself, and the messages about what is left in old style.
+//
+// A definition in an arm of a conditional may be read otherwise after the call, whose statement
+// is still open when the conditional opens; inputs with a "#" are not checked.
+//
+// Input layout: byte 0 chooses the options (bit 0 -s, 1 -n, 2 -x, 3 -e, 4 -A), which build of the
+// bulk scans reads (bit 5), and how the rest is read (bit 6): as text, checked from its start and
+// from each line start, or as the pieces of a definition, one piece a byte, to which a body is
+// added.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "analysis/declaration_scanner.h"
+#include "analysis/narrow_types.h"
+#include "analysis/parameter_parser.h"
+#include "analysis/word_filter.h"
+#include "convert/converter.h"
+#include "fuzz_support.h"
+#include "language/char_classes.h"
+#include "output/printer.h"
+#include "output/writer.h"
+#include "reader/char_reader.h"
+#include "reader/reader_state.h"
+
+namespace {
+
+MemoryOutput* output = nullptr;
+PrototypeStyle style;
+ScanSettings settings;
+
+// Prints what it is handed, and notes whether a definition came from the first statement.
+struct Recorder {
+  bool first_statement_defines = false;
+};
+
+void record(void* self, const Definition& found) {
+  if (reader_state.statement == 1) static_cast<Recorder*>(self)->first_statement_defines = true;
+  print_prototype(style, found);
+}
+
+std::string prototypes_of(const std::string& text, Recorder& recorder) {
+  output->clear();
+  narrow_types.clear();
+  FuzzInput input(reinterpret_cast<const uint8_t*>(text.data()), text.size(), text.size() + 2);
+  macro_table.start_input();
+  DefinitionConsumer consumer;
+  consumer.context = &recorder;
+  consumer.definition = record;
+  scan_declarations(input.in, settings, &consumer);
+  flush_output();
+  return output->written();
+}
+
+// The conversion of `text`, and its messages in `messages`.
+std::string conversion_of(const std::string& text, std::string& messages) {
+  output->clear();
+  narrow_types.clear();
+  FuzzInput input(reinterpret_cast<const uint8_t*>(text.data()), text.size(), text.size() + 2);
+  macro_table.start_input();
+  char* buffer = nullptr;
+  size_t length = 0;
+  FILE* stream = open_memstream(&buffer, &length);
+  if (stream == nullptr) abort();
+  Converter converter;
+  converter.messages = stream;
+  converter.start(input.in, "fuzz");
+  DefinitionConsumer consumer = converter.consumer();
+  scan_declarations(input.in, ScanSettings{true}, &consumer);
+  converter.finish();
+  flush_output();
+  fclose(stream);
+  messages.assign(buffer, length);
+  free(buffer);
+  return output->written();
+}
+
+// Whether the words of `definition` up to its body have the shape of a definition that a glued
+// call's open declaration gives back to be read again: an identifier-like word first, no ";"
+// before the body, and a group at the end with two words or more before the groups that end it.
+bool has_the_shape(const std::string& definition) {
+  FuzzInput input(reinterpret_cast<const uint8_t*>(definition.data()), definition.size(),
+                  definition.size() + 2);
+  WordFilter words(input.in, false);
+  static OpenDeclaration open;
+  open.start();
+  Word word;
+  for (bool first = true;; first = false) {
+    if (read_word(words, word) < 0) return false;
+    if (first && !char_classes.word[static_cast<unsigned char>(word.first())]) return false;
+    if (word.first() == ';') return false;
+    if (word.view() == "{}") break;
+    open.add(word, words.line);
+  }
+  return open.ends_with_group() && open.words_before_chain >= 2;
+}
+
+void check(std::string_view definition) {
+  if (definition.find('#') != std::string_view::npos) return;
+  std::string alone = "\n" + std::string(definition);
+  std::string glued = "M (x)\n" + std::string(definition);
+  Recorder first_reading;
+  std::string expected = prototypes_of(alone, first_reading);
+  if (!first_reading.first_statement_defines || !has_the_shape(std::string(definition))) return;
+  Recorder again;
+  if (prototypes_of(glued, again) != expected) abort();
+  std::string messages_alone, messages_glued;
+  std::string converted = conversion_of(alone, messages_alone);
+  if (conversion_of(glued, messages_glued) != "M (x)" + converted) abort();
+  if (messages_glued != messages_alone) abort();
+}
+
+// The pieces that a definition is made of, one chosen by each byte.
+constexpr std::string_view PIECES[] = {
+    "int ",        "char ",       "*",           "f",         "g ",         "(",
+    ")",           ", ",          "a",           "b ",        "void",       "...",
+    "extern ",     "static ",     "inline ",     "register ", "struct s ",  "unsigned ",
+    "__attribute__", "__attribute__ ((x)) ", "__declspec", "__declspec(dllexport) ", "__asm__",
+    "__asm (\"y\") ", "__attribute", std::string_view("\0", 1), " ", "\n",
+    "/* c */",     "// c\n",      "[",           "]",         "[4]",        "M_DECL (y) ",
+    "0",           "\"s\"",       "'c'",         "=",         "(*",         "(int)",
+    "__inline ",   "const ",      "FAR ",        "ElfW(Addr) ", "(()",        "\\\n",
+};
+constexpr size_t PIECE_COUNT = sizeof PIECES / sizeof PIECES[0];
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  output = new MemoryOutput;
+  set_output_descriptor(output->fd());
+  configure_conditions(false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > 4096) return 0;
+  uint8_t choice = data[0];
+  settings.static_functions = choice & 1;
+  style = PrototypeStyle{};
+  style.line_numbers = choice & 2;
+  style.omit_names = choice & 4;
+  style.extern_keyword = choice & 8;
+  style.use_macro = !(choice & 16);
+  use_wide_scans(choice & 32);
+  std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (choice & 64) {
+    std::string definition;
+    for (char c : text) definition += PIECES[static_cast<unsigned char>(c) % PIECE_COUNT];
+    check(definition + " { }\n");
+    return 0;
+  }
+  check(text);
+  int line_starts = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos && line_starts < 16;
+       at = text.find('\n', at + 1), ++line_starts) {
+    check(text.substr(at + 1));
+  }
+  return 0;
+}

@@ -1,0 +1,1 @@
+extern char *i (char *s) { }

@@ -1,0 +1,1 @@
+struct s extern (int a) { }

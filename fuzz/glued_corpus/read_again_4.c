@@ -1,0 +1,1 @@
+__declspec S(int a) { }
