@@ -14,6 +14,8 @@
 //   generate comment N           a comment of N characters
 //   generate glued N             N macro calls without ";", each glued onto the definition after it
 //   generate calls N             N macro calls without ";" in a row, then a definition
+//   generate prototypes N        N prototypes that end in a macro, each followed by an old-style
+//                                definition
 // clang-format on
 
 #include <cstdint>
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     fprintf(stderr,
             "usage: generate corpus|oldstyle|statement|parameters|declarators|parentheses|braces|"
-            "identifier|literal|comment|glued|calls N\n");
+            "identifier|literal|comment|glued|calls|prototypes N\n");
     return 2;
   }
   std::string shape = argv[1];
@@ -275,6 +277,8 @@ int main(int argc, char** argv) {
   } else if (shape == "calls") {
     repeat("libc_hidden_def (f)\n", n);
     emit("int f (int a) { return a; }\n");
+  } else if (shape == "prototypes") {
+    repeat("int f (int a) __THROW;\ng (c) char c; { return c; }\n", n);
   } else {
     fprintf(stderr, "generate: unknown shape %s\n", argv[1]);
     return 2;

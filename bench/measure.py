@@ -179,6 +179,7 @@ HOSTILE = [
     ("comment of N bytes", "comment", 1_000_000),
     ("N macro calls, each glued onto a definition", "glued", 1_000_000),
     ("N macro calls in a row, then a definition", "calls", 100_000),
+    ("N prototypes ending in a macro, each before an old-style definition", "prototypes", 1_000_000),
 ]
 
 

@@ -11,3 +11,22 @@ TEST(CWords, TypeKeywords) {
     EXPECT_FALSE(is_type_keyword(word)) << word;
   }
 }
+
+TEST(CWords, WordsThatGiveNoType) {
+  for (const char* word : {"static", "extern", "auto", "register", "inline", "__inline", "__inline__",
+                           "const", "volatile", "_Noreturn"}) {
+    EXPECT_TRUE(gives_no_type(word)) << word;
+  }
+  for (const char* word : {"int", "unsigned", "FAR", "typedef", "__const", "restrict", "", "Static"}) {
+    EXPECT_FALSE(gives_no_type(word)) << word;
+  }
+}
+
+TEST(CWords, MacroNames) {
+  for (const char* word : {"VOID_PARAM", "__G", "NOARGS", "X1", "__", "A_"}) {
+    EXPECT_TRUE(is_macro_name(word)) << word;
+  }
+  for (const char* word : {"L", "_", "", "Msg", "VOID_PARAm", "{}", "A-B"}) {
+    EXPECT_FALSE(is_macro_name(word)) << word;
+  }
+}

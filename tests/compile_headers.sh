@@ -86,12 +86,20 @@ if ! make -s -C "$examples" DECLMINE="$declmine" CC=gcc example > /dev/null ||
 fi
 
 # The fixtures: each names its header HEADER and includes it ahead of its definitions. A fixture
-# whose first line says "Needs C99" is not compiled as C89.
+# whose first line says "Needs C99" is not compiled as C89; one whose first line says "Needs C89"
+# is compiled as C89 only, and its header, made with -s, compiles alone as C17 (no implicit int is
+# left in it) with every compiler here.
 all_compilers=("gcc -std=c89" "gcc -std=c17")
 if command -v clang > /dev/null; then
   all_compilers+=("clang -std=c17")
 else
   echo "clang not found: fixtures compiled with gcc only" >&2
+fi
+c17_compilers=("gcc -std=c17")
+if command -v clang-19 > /dev/null; then
+  c17_compilers+=("clang-19 -std=c17")
+else
+  echo "clang-19 not found: headers checked for implicit int with gcc only" >&2
 fi
 for fixture in "$fixtures"/*.c; do
   compilers=("${all_compilers[@]}")
@@ -99,6 +107,19 @@ for fixture in "$fixtures"/*.c; do
     compilers=()
     for compiler in "${all_compilers[@]}"; do
       [ "$compiler" = "gcc -std=c89" ] || compilers+=("$compiler")
+    done
+  fi
+  if head -n 1 "$fixture" | grep -q 'Needs C89'; then
+    compilers=("gcc -std=c89")
+    # The types and macros the header names, from the fixture's lines before its "#include".
+    sed -n '1,/^#include HEADER/p' "$fixture" | grep -v '^#include HEADER' > "$work/alone.c"
+    "$declmine" -s "$fixture" >> "$work/alone.c"
+    for compiler in "${c17_compilers[@]}"; do
+      # shellcheck disable=SC2086
+      if ! $compiler -pedantic-errors -fsyntax-only "$work/alone.c" 2> "$work/errors" || [ -s "$work/errors" ]; then
+        fail "the header of $(basename "$fixture") alone under $compiler"
+        cat "$work/errors" "$work/alone.c" >&2
+      fi
     done
   fi
   for options in "" "-A"; do

@@ -62,12 +62,43 @@ TEST(Printer, SpacingFollowsIdentifierLikeTokens) {
             "int f _P((int c[10 ], int (*cb )(int, char *)));\n");
 }
 
-TEST(Printer, OneWordDeclarationGetsInt) {
-  EXPECT_EQ(printed(make_list({"f"}), make_list({"int", "a"})), "int f _P((int a));\n");
-  EXPECT_EQ(printed(make_list({"static", "f"}), make_list({"int", "a"})),
-            "static f _P((int a));\n");
-  // Empty tokens are not words.
-  EXPECT_EQ(printed(make_list({"", "", "f"}), make_list({"int", "a"})), "int f _P((int a));\n");
+// "int" goes where no word gives the type, before the first word that is none of those that give
+// none (a "*" or the name), with the declaration's spacing.
+TEST(Printer, ImplicitIntIsWrittenOut) {
+  struct Row {
+    std::vector<const char*> declaration;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {{"f"}, "int f"},
+      {{"static", "f"}, "static int f"},
+      {{"extern", "g"}, "extern int g"},
+      {{"*", "p"}, "int *p"},
+      {{"static", "*", "q"}, "static int *q"},
+      {{"const", "k"}, "const int k"},
+      {{"static", "inline", "__inline__", "_Noreturn", "*", "*", "r"}, "static inline __inline__ _Noreturn int **r"},
+      {{"register", "auto", "volatile", "__inline", "s"}, "register auto volatile __inline int s"},
+      // Empty tokens are not words.
+      {{"", "", "f"}, "int f"},
+      {{"static", "", "f"}, "static int f"},
+      // A word that gives a type, or may: unchanged.
+      {{"unsigned", "u"}, "unsigned u"},
+      {{"FAR", "*", "w"}, "FAR *w"},
+      {{"static", "#", "define", "f"}, "static #define f"},
+      {{"}", "int", "f"}, "}int f"},
+      {{"ElfW", "(", "Addr", ")", "f"}, "ElfW (Addr )f"},
+      // A type keyword is no name: without a name, a single word takes "int" in front.
+      {{"const", "char", "*"}, "const char *"},
+      {{"int"}, "int int"},
+      {{"static"}, "int static"},
+      {{"}"}, "int }"},
+  };
+  for (const Row& row : rows) {
+    TokenList declaration = make_list({});
+    for (const char* word : row.declaration) token_list_append(declaration, word);
+    EXPECT_EQ(printed(declaration, void_list), std::string(row.expected) + " _P((void));\n")
+        << row.expected;
+  }
 }
 
 TEST(Printer, EmptyTokensTakeADueBlank) {

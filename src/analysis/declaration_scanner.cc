@@ -7,6 +7,7 @@
 #include "analysis/parameter_parser.h"
 #include "analysis/token_list.h"
 #include "analysis/word_filter.h"
+#include "language/c_words.h"
 #include "language/char_classes.h"
 #include "reader/reader_state.h"
 
@@ -47,6 +48,18 @@ int skip_group(WordFilter& words, Word& word) {
     if (word.first() == ')') --depth;
   }
   return 0;
+}
+
+// Whether the words before a list of names are a macro's name alone, with no word before it: a
+// macro that builds the header of a definition from those names.
+bool is_macro_header(const TokenList& declaration) {
+  const Token* only = nullptr;
+  for (const Token& t : declaration) {
+    if (t.length == 0) continue;
+    if (only != nullptr) return false;
+    only = &t;
+  }
+  return only != nullptr && is_macro_name(token_texts.view(*only));
 }
 
 }  // namespace
@@ -139,7 +152,10 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         found.body_open = storage.body_open;
         found.has_declarations = storage.declarations_read;
         found.names_only = storage.names_only;
+        found.list_is_macro = storage.list_is_macro;
         describe_declaration(found);
+        found.header_is_macro = storage.names_only && !storage.declarations_read &&
+                                is_macro_header(declaration);
         consumer->definition(consumer->context, found);
       }
       break;

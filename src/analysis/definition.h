@@ -28,6 +28,13 @@ struct Definition {
   int64_t body_open = -1;  // the "{" of its body
   bool has_declarations = false;  // words stood between the list's ")" and the body
   bool names_only = false;        // the list was one word to each parameter, none a type keyword
+  // The list is one macro's name that stands for a whole list, with no declaration after it
+  // (`ch_get(VOID_PARAM)`): it is written as it stands.
+  bool list_is_macro = false;
+  // A macro builds the whole header (`DEFINE_VARARGS_FN(Msg) {`): a macro's name with no word
+  // before it, and a list of names with no declaration after it. Nothing is known of what it
+  // defines.
+  bool header_is_macro = false;
 };
 
 // Sets `found.name` and `found.storage` from the words of `found.declaration`.

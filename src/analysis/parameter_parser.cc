@@ -22,6 +22,13 @@ void list_words(TokenList& into, const ParameterTable& table) {
   into.push_back(TokenTexts::CLOSE);
 }
 
+// The number of words of a list that are not empty, its head aside.
+size_t nonempty_words(TokenSpan list) {
+  size_t words = 0;
+  for (size_t i = 1; i < list.size(); ++i) words += list[i].length != 0;
+  return words;
+}
+
 // The first word of the list from `from` on that is not empty, or null.
 const Token* first_nonempty(const TokenList& list, size_t from) {
   for (size_t i = from; i < list.size(); ++i) {
@@ -59,11 +66,33 @@ bool is_identifier_list(const ParameterTable& table) {
   return true;
 }
 
+// Whether the list, as phase 1 read it, is a prototype's: an entry of more than one word, or a
+// type keyword alone.
+bool is_prototype_list(const ParameterTable& table) {
+  for (size_t i = 0; i < table.count(); ++i) {
+    TokenSpan parameter = table.list(i);
+    if (nonempty_words(parameter) > 1) return true;
+    if (parameter.size() == 2 && is_type_keyword(token_texts.view(parameter[1]))) return true;
+  }
+  return false;
+}
+
+// Whether the list, as phase 1 read it, is one macro's name, which stands for a whole list.
+bool is_list_macro(const ParameterTable& table) {
+  return table.count() == 1 && table.list(0).size() == 2 &&
+         is_macro_name(token_texts.view(table.list(0)[1]));
+}
+
 // The prototype's parameter list.
-void build_prototype_list(TokenList& into, const ParameterTable& table) {
+void build_prototype_list(TokenList& into, const ParameterTable& table, bool list_is_macro) {
   into.clear();
   if (table.count() == 0) {
     into.push_back(TokenTexts::VOID);
+    return;
+  }
+  if (list_is_macro) {  // written as it stands
+    TokenSpan list = table.list(0);
+    into.assign(list.begin(), list.end());
     return;
   }
   into.push_back(TokenTexts::EMPTY);
@@ -85,13 +114,6 @@ void return_type_words(TokenList& into, TokenSpan list, std::string_view name) {
   token_list_append(into, name);
 }
 
-// The number of words of a list that are not empty, its head aside.
-size_t nonempty_words(TokenSpan list) {
-  size_t words = 0;
-  for (size_t i = 1; i < list.size(); ++i) words += list[i].length != 0;
-  return words;
-}
-
 }  // namespace
 
 void OpenDeclaration::give_back_from(size_t from, WordFilter& filter) {
@@ -108,6 +130,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   open.start();
   storage.next_list_open = storage.body_open = -1;
   storage.declarations_read = false;
+  storage.list_is_macro = false;
   Word word;
 
   // The parenthesised list: commas split parameters only outside inner parentheses.
@@ -165,6 +188,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
   size_t declaration_mark = token_texts.mark();
   size_t declarator_mark = declaration_mark;
   bool declaration_bound = false;
+  bool first_declaration = true;
   depth = 0;
   saw_something = false;
   for (bool first = true;; first = false) {
@@ -173,6 +197,19 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
     if (first_char == ';') {
       if (!saw_something) return BAD_LIST;
       bool bound = bind_declaration(table, current, type_list);
+      // A first declaration that binds none of the list's names, after a prototype's list or
+      // opening as a definition does (a group after two words or more), shows that the list was
+      // no old-style parameter list: a prototype that ends in a macro, or a macro call, was
+      // glued onto the next statements. The declaration's words and its ";" are read again.
+      if (first_declaration && !bound && !declaration_bound && open.is_whole_and_balanced() &&
+          (is_prototype_list(table) ||
+           (open.words_before_first_group != OpenDeclaration::NONE &&
+            open.words_before_first_group >= 2))) {
+        open.give_back_from(0, words);
+        give_back(words, ";", words.line, word.begin);
+        return BAD_LIST;
+      }
+      first_declaration = false;
       if (!bound && !declaration_bound) token_texts.give_back_to(declaration_mark);
       declaration_mark = declarator_mark = token_texts.mark();
       declaration_bound = false;
@@ -207,6 +244,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
       storage.body_open = word.begin;
       storage.declarations_read = !first;
       storage.names_only = is_identifier_list(table);
+      storage.list_is_macro = first && is_list_macro(table);
       break;  // an unfinished declaration is dropped
     }
     open.add(word, words.line);
@@ -232,6 +270,6 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
     if (first_char == ')') --depth;
   }
 
-  build_prototype_list(storage.parameters, table);
+  build_prototype_list(storage.parameters, table, storage.list_is_macro);
   return PARAMETER_LIST;
 }

@@ -40,7 +40,9 @@ struct OpenDeclaration {
   size_t words_before_chain = 0;  // before the groups that follow one another directly up to the
                                   // last, since the group before them or since the start
   size_t words_before_group = 0;  // before the last group's "("
+  size_t words_before_first_group = NONE;  // before the first group's "(", NONE with no group
   size_t first_word = NONE;       // the first word that is not empty
+  bool unbalanced = false;        // a ")" closed nothing
 
   void start() {
     count = 0;
@@ -48,7 +50,8 @@ struct OpenDeclaration {
     depth = 0;
     group_start = group_end = NONE;
     words_before_chain = words_before_group = 0;
-    first_word = NONE;
+    words_before_first_group = first_word = NONE;
+    unbalanced = false;
     words_ = words_after_group_ = 0;
     texts_used = 0;
   }
@@ -69,11 +72,17 @@ struct OpenDeclaration {
       ++words_;
       if (depth == 0) ++words_after_group_;
     }
-    if (word.first() == ')' && --depth == 0) {
-      group_end = at;
-      words_after_group_ = 0;
+    if (word.first() == ')') {
+      if (--depth == 0) {
+        group_end = at;
+        words_after_group_ = 0;
+      }
+      unbalanced = unbalanced || depth < 0;
     }
   }
+  // Whether the words kept are all there were, and every "(" among them is closed and every ")"
+  // closes one.
+  bool is_whole_and_balanced() const { return !too_long && depth == 0 && !unbalanced; }
   // Whether the declaration's last word closes a group at its depth 0.
   bool ends_with_group() const {
     return !too_long && depth == 0 && group_end != NONE && group_end + 1 == count;
@@ -91,6 +100,7 @@ struct OpenDeclaration {
     if (depth++ != 0) return;
     group_start = at;
     words_before_group = words_;
+    if (words_before_first_group == NONE) words_before_first_group = words_;
     // A group that directly follows a group (empty words aside) counts with it.
     if (group_end == NONE || words_after_group_ != 0) words_before_chain = words_after_group_;
   }
@@ -124,6 +134,8 @@ struct ParseStorage {
   // Whether the list held one word to each parameter, none of them a type keyword: an
   // identifier list.
   bool names_only = false;
+  // Whether the list was one macro's name standing for a whole list, with no declaration after it.
+  bool list_is_macro = false;
 };
 
 // Reads the parameter list whose "(" has been read, any old-style declarations after it, and the

@@ -127,7 +127,7 @@ void Converter::at_statement(int64_t words_given_back_at) {
 
 void Converter::rewrite_definition(const Definition& header) {
   if (!holding() || hold_from_ != header.list_open + 1 || header.body_open < taken_to_ ||
-      (!header.has_declarations && !header.names_only)) {
+      (!header.has_declarations && !header.names_only) || header.list_is_macro) {
     release_to(read_to(), false);
     return;
   }
@@ -137,7 +137,13 @@ void Converter::rewrite_definition(const Definition& header) {
   ListPlace place;
   if (!line_too_long_) place.before = &line_;
   place.columns = line_columns_;
-  HeaderRewrite rewrite = rewrite_header(text, header.has_declarations, place);
+  HeaderRewrite rewrite;
+  if (header.header_is_macro) {
+    rewrite.outcome = HeaderRewrite::LEFT;
+    rewrite.reason = "its name is a macro's";
+  } else {
+    rewrite = rewrite_header(text, header.has_declarations, place);
+  }
   if (rewrite.outcome == HeaderRewrite::LEFT) {
     fprintf(messages, "%s:%lld: %.*s: left in old style: %s\n", name_,
             static_cast<long long>(header.line), static_cast<int>(header.name.size()),

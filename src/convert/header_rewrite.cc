@@ -90,22 +90,12 @@ bool is_qualifier(std::string_view word) {
          word == "__restrict__" || word == "__const" || word == "__volatile__";
 }
 
-// Words that give no type of their own: a declaration of them alone declares an int.
-bool gives_no_type(std::string_view word) {
+// Words that give a parameter no type of their own: a declaration of them alone declares an int.
+bool gives_no_parameter_type(std::string_view word) {
   return is_qualifier(word) || word == "register" || word == "auto";
 }
 
 bool is_line_comment(std::string_view comment) { return comment.size() > 1 && comment[1] == '/'; }
-
-// Capitals, digits and "_" alone, with a capital among them: how macros are named.
-bool is_macro_like(std::string_view word) {
-  bool capital = false;
-  for (char c : word) {
-    if (c >= 'a' && c <= 'z') return false;
-    capital = capital || (c >= 'A' && c <= 'Z');
-  }
-  return capital;
-}
 
 // The storage of a header's pieces and tokens, kept from one header to the next so that it is
 // allocated once.
@@ -284,9 +274,6 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     parameters.push_back(Parameter{h.token(t), t, NONE, {}, {}});
   }
   if (!names_only && !has_declarations) return result;  // a prototype-style list
-  if (!has_declarations && parameters.size() == 1 && is_macro_like(parameters[0].name)) {
-    return result;  // a macro that stands for a whole list, such as VOID_ARGS
-  }
   if (h.holds(Kind::DIRECTIVE)) return leave("a directive line in its list or declarations");
   if (h.holds(Kind::BACKSLASH)) return leave("a backslash in its list or declarations");
   if (h.holds_word("va_alist") || h.holds_word("va_dcl")) return leave("the va_alist/va_dcl idiom");
@@ -328,7 +315,7 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     bool typed = false;
     std::string type_words;  // for the declarators after the first
     for (size_t w = t; w < t + types; ++w) {
-      typed = typed || !gives_no_type(h.token(w));
+      typed = typed || !gives_no_parameter_type(h.token(w));
       type_words += h.token(w);
       type_words += ' ';
     }

@@ -8,3 +8,12 @@
 // The fourteen type keywords: char, const, double, enum, float, int, long, short, signed, struct,
 // union, unsigned, void, volatile.
 bool is_type_keyword(std::string_view word);
+
+// The words that may stand before a function's name without giving its type, so that a
+// definition of nothing but these and its name returns an implicit int: static, extern, auto,
+// register, inline, __inline, __inline__, const, volatile, _Noreturn.
+bool gives_no_type(std::string_view word);
+
+// A name as macros are named: two characters or more, letters, digits and "_", and no lowercase
+// letter (VOID_PARAM, __G, NOARGS).
+bool is_macro_name(std::string_view word);

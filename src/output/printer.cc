@@ -59,6 +59,40 @@ bool is_omitted_name(const char* texts, TokenSpan list, size_t i) {
   return next == ',' || next == '[';
 }
 
+constexpr size_t NO_IMPLICIT_INT = static_cast<size_t>(-1);
+
+// Where "int" goes among a definition's words when none of them gives a type: every identifier-like
+// word before the name (its last one that is no type keyword) is one that gives none, such as
+// "static"; it goes before the first word that is none of these, a "*" or the name. A declaration
+// without a name takes it in front where it is a single word. NO_IMPLICIT_INT where a word gives
+// the type.
+size_t implicit_int_at(const char* texts, TokenSpan declaration) {
+  size_t name = declaration.size();
+  while (name-- > 0) {
+    Token t = declaration[name];
+    if (is_identifier_like(texts[t.at]) &&
+        !is_type_keyword(std::string_view(texts + t.at, t.length))) {
+      break;
+    }
+  }
+  if (name == static_cast<size_t>(-1)) {
+    size_t words = 0;
+    for (Token t : declaration) words += t.length != 0;
+    return words < 2 ? 0 : NO_IMPLICIT_INT;
+  }
+  size_t first_other = name;  // the first word that is no word giving no type
+  for (size_t i = name; i-- > 0;) {
+    Token t = declaration[i];
+    if (t.length == 0) continue;
+    if (!is_identifier_like(texts[t.at])) {
+      first_other = i;
+    } else if (!gives_no_type(std::string_view(texts + t.at, t.length))) {
+      return NO_IMPLICIT_INT;
+    }
+  }
+  return first_other;
+}
+
 // The line number in front of a prototype, as "/*%8" PRId64 " */ " would print it: right-aligned
 // in eight columns, wider when it needs more. Written by hand, since snprintf costs more than the
 // rest of the line. Returns the length; `out` must hold 26 bytes.
@@ -105,23 +139,25 @@ void print_macro_trailer(const PrototypeStyle& style) {
 }
 
 void print_prototype(const PrototypeStyle& style, const Definition& found) {
+  if (found.header_is_macro) return;  // a macro builds its header: it declares nothing known
   if (style.line_numbers) {
     char number[32];
     output_bytes(number, format_line_number(number, found.line));
   }
 
   const char* texts = token_texts.data();
-  size_t words = 0;
-  for (Token t : found.declaration) words += (t.length != 0);
   if (style.extern_keyword && found.storage == StorageClass::NONE) output_text("extern ");
 
   // A blank goes before a word when the word written before it was identifier-like.
+  TokenSpan declaration = found.declaration;
+  size_t implicit_int = implicit_int_at(texts, declaration);
   bool space_due = false;
-  if (words < 2) {
-    output_text("int");  // the definition gave only its name
-    space_due = true;
-  }
-  for (Token t : found.declaration) {
+  for (size_t i = 0; i < declaration.size(); ++i) {
+    if (i == implicit_int) {
+      output_token(texts, TokenTexts::INT, space_due);
+      space_due = true;
+    }
+    Token t = declaration[i];
     output_token(texts, t, space_due);
     space_due = is_identifier_like(texts[t.at]);
   }
@@ -140,7 +176,7 @@ void print_prototype(const PrototypeStyle& style, const Definition& found) {
   for (size_t i = 0; i < parameters.size(); ++i) {
     Token t = parameters[i];
     char first = texts[t.at];
-    if (style.omit_names && is_omitted_name(texts, parameters, i)) continue;
+    if (style.omit_names && !found.list_is_macro && is_omitted_name(texts, parameters, i)) continue;
     if (first == ',') {
       output_token(texts, t, false);
       space_due = true;

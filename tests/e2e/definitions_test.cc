@@ -30,7 +30,7 @@ const Case CASES[] = {
     {"StaticLeftOut", {"-z"}, "static int s(int a) { }\nint f(int a) { }\n", {}, "int f _P((int a));\n"},
     {"StaticWithOption", {"-z", "-s"}, "static int s(int a) { }\n", {}, "static int s _P((int a));\n"},
     {"StaticLaterInTheStatement", {"-z"}, "int static s(int a) { }\n", {}, ""},
-    {"StaticNameOnly", {"-z", "-s"}, "static f(a) { }\n", {}, "static f _P((int a));\n"},
+    {"StaticNameOnly", {"-z", "-s"}, "static f(a) { }\n", {}, "static int f _P((int a));\n"},
     {"InlineDropped", {"-z"}, "inline int i(int a) { }\n", {}, "int i _P((int a));\n"},
     {"InlineKeptAfterAWord", {"-z", "-s"}, "static inline int j(int a) { }\nint inline k(void) { }\n", {},
      "static inline int j _P((int a));\nint inline k _P((void));\n"},

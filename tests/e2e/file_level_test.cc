@@ -28,12 +28,12 @@ const Case CASES[] = {
     {"GluedLineNumbersWithStatic", {"-z", "-n", "-s"},
      "libc_hidden_def (x)\nint\nf (int a)\n{ }\n_syscall3 (int, write, int, fd)\n\nstatic\nint g (void) { }\n", {},
      "/*       3 */ int f _P((int a));\n/*       8 */ static int g _P((void));\n"},
-    // A glued old-style definition is found when it has no declarations; with them, it reads as
-    // before, since each declaration ends with ";".
+    // A glued old-style definition is found, with or without declarations: with them, its first
+    // declaration, which binds none of the call's names, shows that the call's list was none.
     {"GluedOldStyleWithoutDeclarations", {"-z"}, "libc_hidden_def (x)\nint f (a, b) { }\n", {},
      "int f _P((int a, int b));\n"},
     {"GluedOldStyleWithDeclarations", {"-z"}, "libc_hidden_def (x)\nint f (a) int a; { }\nint g(int b) { }\n", {},
-     "int libc_hidden_def _P((int x));\nint g _P((int b));\n"},
+     "int f _P((int a));\nint g _P((int b));\n"},
     // Shapes that read as before: no group at the end, or a single word before it.
     {"VarargsIdiom", {"-z"}, "f(a, va_alist) int a; va_dcl { }\n", {}, "int f _P((int a, int va_alist));\n"},
     {"AttributeMacroAfterTheList", {"-z"}, "int f (size_t n) __nonnull (1) { }\n", {}, "int f _P((size_t n));\n"},

@@ -39,6 +39,8 @@ const Case CASES[] = {
     {"HighBytes", {"-z"}, repeated("\x80\xff\xfe", 30000) + AFTER, {}, repeated("\x80\xff\xfe", 30000) + AFTER_PROTO},
     {"HugeLiteral", {"-z"}, "char *s = \"" + std::string(1 << 20, 'x') + "\";\n" + AFTER, {}, AFTER_PROTO},
     {"HugeComment", {"-z"}, "/*" + std::string(1 << 20, '*') + "/\n" + AFTER, {}, AFTER_PROTO},
+    {"MillionPrototypesEndingInAMacro", {"-z"}, repeated("int f (int a) __THROW;\ng(c) char c; { }\n", 1000000), {},
+     repeated("int g _P((int c));\n", 1000000)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Hostile, EndToEnd, testing::ValuesIn(CASES), case_name);
