@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "analysis/narrow_types.h"
 #include "analysis/parameter_parser.h"
@@ -62,7 +63,42 @@ bool is_macro_header(const TokenList& declaration) {
   return only != nullptr && is_macro_name(token_texts.view(*only));
 }
 
+bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
+
 }  // namespace
+
+// Where "int" goes among a definition's words when none of them gives a type: every identifier-like
+// word before the name (its last one that is no type keyword) is one that gives none, such as
+// "static"; it goes before the first word that is none of these, a "*" or the name. A declaration
+// without a name takes it in front where it is a single word. NO_IMPLICIT_INT where a word gives
+// the type.
+size_t implicit_int_index(TokenSpan declaration) {
+  const char* texts = token_texts.data();
+  size_t name = declaration.size();
+  while (name-- > 0) {
+    Token t = declaration[name];
+    if (is_word_char(texts[t.at]) &&
+        !is_type_keyword(std::string_view(texts + t.at, t.length))) {
+      break;
+    }
+  }
+  if (name == static_cast<size_t>(-1)) {
+    size_t words = 0;
+    for (Token t : declaration) words += t.length != 0;
+    return words < 2 ? 0 : NO_IMPLICIT_INT;
+  }
+  size_t first_other = name;  // the first word that is no word giving no type
+  for (size_t i = name; i-- > 0;) {
+    Token t = declaration[i];
+    if (t.length == 0) continue;
+    if (!is_word_char(texts[t.at])) {
+      first_other = i;
+    } else if (!gives_no_type(std::string_view(texts + t.at, t.length))) {
+      return NO_IMPLICIT_INT;
+    }
+  }
+  return first_other;
+}
 
 void describe_declaration(Definition& found) {
   bool is_static = false;
@@ -84,6 +120,9 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
   Word word;
   ParseStorage storage;  // parse_parameters' working storage
   TokenList declaration;
+  // Where each word of the declaration stands in the input, for a tracked reading (-1 for the
+  // words a list that was part of the name gives it, but its "(").
+  std::vector<int64_t> begins;
   for (;;) {
     // A new statement, perhaps of words given back to be read again.
     if (tracked) consumer->statement_begins(consumer->context, next_given_begin(words));
@@ -94,9 +133,12 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
     bool counts = true;  // a static function counts only where the settings say so
     bool holds_extern = false;
     int64_t open_brackets = 0;  // "[" not yet closed by "]": an array size is being read
+    int64_t statement_begin = -1;
+    if (tracked) begins.clear();
 
     for (;;) {
       if (read_word(words, word) < 0) return;
+      if (tracked && statement_begin < 0) statement_begin = word.begin;
       std::string_view text = word.view();  // compared by length first
       if (text == "typedef") {
         // Read for the names of narrow types it defines, up to its ";" or block.
@@ -117,6 +159,7 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         if (word.first() == '[') ++open_brackets;
         if (word.first() == ']' && open_brackets > 0) --open_brackets;
         token_list_append(declaration, word.data(), word.size());
+        if (tracked) begins.push_back(word.begin);
         saw_word = true;
         continue;
       }
@@ -138,6 +181,10 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         // The list was part of the name or of the return type: its words join the declaration,
         // and the next list is read.
         declaration.insert(declaration.end(), storage.parameters.begin() + 1, storage.parameters.end());
+        if (tracked) {
+          begins.push_back(list_open);
+          begins.resize(declaration.size() - 1, -1);
+        }
         list_open = storage.next_list_open;
         if (tracked) consumer->list_opens(consumer->context, list_open);
         status = parse_parameters(words, storage, holds_extern);
@@ -156,6 +203,13 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         describe_declaration(found);
         found.header_is_macro = storage.names_only && !storage.declarations_read &&
                                 is_macro_header(declaration);
+        if (tracked) {
+          found.statement_begin = statement_begin;
+          size_t at = implicit_int_index(declaration);
+          // The head of the declaration has no place of its own: begins[i] is that of token
+          // i + 1, and "int" before the head goes before the first word.
+          if (at != NO_IMPLICIT_INT && !begins.empty()) found.implicit_int_at = begins[at > 0 ? at - 1 : 0];
+        }
         consumer->definition(consumer->context, found);
       }
       break;

@@ -24,8 +24,10 @@ struct Definition {
   StorageClass storage = StorageClass::NONE;
   int64_t line = 0;       // the line count just after the "(" of its parameter list
   // Where it stands in the input, for a reading that tracks positions (-1 otherwise).
-  int64_t list_open = -1;  // the "(" of its parameter list
-  int64_t body_open = -1;  // the "{" of its body
+  int64_t statement_begin = -1;  // its first word
+  int64_t list_open = -1;        // the "(" of its parameter list
+  int64_t body_open = -1;        // the "{" of its body
+  int64_t implicit_int_at = -1;  // the word that "int" goes before, where no word gives its type
   bool has_declarations = false;  // words stood between the list's ")" and the body
   bool names_only = false;        // the list was one word to each parameter, none a type keyword
   // The list is one macro's name that stands for a whole list, with no declaration after it
@@ -36,6 +38,12 @@ struct Definition {
   // defines.
   bool header_is_macro = false;
 };
+
+// Where "int" goes among the words before a definition's parameter list when none of them gives
+// its type (the index of the word it goes before), or NO_IMPLICIT_INT. The printer writes it
+// there, and the conversion writes it into the source.
+constexpr size_t NO_IMPLICIT_INT = static_cast<size_t>(-1);
+size_t implicit_int_index(TokenSpan declaration);
 
 // Sets `found.name` and `found.storage` from the words of `found.declaration`.
 void describe_declaration(Definition& found);

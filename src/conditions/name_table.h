@@ -42,6 +42,14 @@ class NameTable {
     used_ = 0;
   }
 
+  // Calls `visit(name, value)` for every name set, in no particular order.
+  template <typename Visit>
+  void for_each(Visit visit) const {
+    for (const Entry& entry : entries_) {
+      if (!entry.name.empty()) visit(std::string_view(entry.name), entry.value);
+    }
+  }
+
  private:
   struct Entry {
     uint64_t hash = 0;

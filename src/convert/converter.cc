@@ -1,29 +1,48 @@
 #include "convert/converter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "convert/header_rewrite.h"
-#include "output/writer.h"
+#include "convert/parameter_types.h"
+#include "convert/source_walker.h"
+#include "language/char_classes.h"
 
 namespace {
 
 // The output line before a rewritten list is kept up to this length; past it, only its width.
 constexpr size_t LINE_KEPT = 4096;
 
+constexpr std::string_view IMPLICIT_INT = "int ";
+
+// The storage class, return type and name of a definition as a prototype writes them, with "int"
+// where no word gives the type.
+std::string head_of(const Definition& found) {
+  std::vector<ListToken> tokens;
+  size_t implicit_int = implicit_int_index(found.declaration);
+  for (size_t i = 0; i < found.declaration.size(); ++i) {
+    if (i == implicit_int) tokens.push_back(ListToken{"int", true});
+    Token t = found.declaration[i];
+    if (t.length == 0) continue;
+    std::string_view text = token_texts.view(t);
+    tokens.push_back(ListToken{text, char_classes.word[static_cast<unsigned char>(text[0])]});
+  }
+  return spell_type(tokens, ListParameter::NONE);
+}
+
 }  // namespace
 
-void Converter::start(InputStream& in, const char* name) {
+void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* walker) {
   in_ = &in;
-  name_ = name;
+  findings_ = &findings;
+  walker_ = walker;
   taken_to_ = 0;
   hold_from_ = -1;
   held_.clear();
   line_.clear();
   line_too_long_ = false;
   line_columns_ = 0;
-  rewritten_ = 0;
+  line_begin_ = 0;
   in.before_refill = &Converter::take_block;
   in.watcher = this;
 }
@@ -42,22 +61,24 @@ std::string_view Converter::block_bytes(int64_t begin, int64_t end) const {
 void Converter::take_block_up_to(int64_t offset) {
   if (offset <= taken_to_) return;
   std::string_view bytes = block_bytes(taken_to_, offset);
+  if (walker_ != nullptr) walker_->feed(bytes.data(), bytes.size(), taken_to_);
   if (holding()) {
     held_.append(bytes);
   } else {
-    write_out(bytes);
+    pass_on(bytes, taken_to_);
   }
   taken_to_ = offset;
 }
 
-void Converter::write_out(std::string_view bytes) {
-  output_bytes(bytes.data(), bytes.size());
+void Converter::pass_on(std::string_view bytes, int64_t offset) {
   // The last line so far, for aligning a list written one parameter per line.
   if (const void* newline = memrchr(bytes.data(), '\n', bytes.size())) {
+    size_t after = static_cast<size_t>(static_cast<const char*>(newline) - bytes.data()) + 1;
     line_.clear();
     line_too_long_ = false;
     line_columns_ = 0;
-    bytes.remove_prefix(static_cast<const char*>(newline) - bytes.data() + 1);
+    line_begin_ = offset < 0 ? -1 : offset + static_cast<int64_t>(after);
+    bytes.remove_prefix(after);
   }
   line_columns_ = columns_after(bytes, line_columns_);
   if (line_too_long_ || line_.size() + bytes.size() > LINE_KEPT) {
@@ -85,14 +106,14 @@ void Converter::release_to(int64_t offset, bool keep_holding) {
     if (offset > taken_to_) take_block_up_to(std::min(offset, read_to()));
     return;
   }
-  // The held bytes before `offset` are written out; past what is held, the buffer's.
+  // The held bytes before `offset` are passed on; past what is held, the buffer's.
   int64_t held_end = hold_from_ + static_cast<int64_t>(held_.size());
   size_t from_held = static_cast<size_t>(std::clamp(offset, hold_from_, held_end) - hold_from_);
-  write_out(std::string_view(held_).substr(0, from_held));
+  pass_on(std::string_view(held_).substr(0, from_held), hold_from_);
   held_.erase(0, from_held);
   hold_from_ += static_cast<int64_t>(from_held);
   if (!keep_holding) {
-    write_out(held_);
+    pass_on(held_, hold_from_);
     held_.clear();
     hold_from_ = -1;
     if (offset > taken_to_) take_block_up_to(std::min(offset, read_to()));
@@ -125,46 +146,96 @@ void Converter::at_statement(int64_t words_given_back_at) {
   release_to(given_back ? words_given_back_at : read_to(), given_back);
 }
 
-void Converter::rewrite_definition(const Definition& header) {
-  if (!holding() || hold_from_ != header.list_open + 1 || header.body_open < taken_to_ ||
-      (!header.has_declarations && !header.names_only) || header.list_is_macro) {
+void Converter::rewrite_definition(const Definition& found) {
+  FileDefinition learnt;
+  learnt.name.assign(found.name);
+  learnt.is_static = found.storage == StorageClass::STATIC;
+  learnt.head = head_of(found);
+  learnt.statement_begin = found.statement_begin;
+  learnt.body_open = found.body_open;
+  learnt.line = found.line;
+  size_t index = findings_->definitions.size();
+  findings_->definition_bodies.emplace_back(found.body_open, found.statement_begin);
+  auto leave = [&](std::string reason) {
+    findings_->messages.push_back(FileMessage{found.line, learnt.name, "left in old style: " + reason});
+  };
+  // "int" where no word gives the return type, for a definition in prototype form once converted.
+  auto write_implicit_int = [&] {
+    if (found.implicit_int_at >= 0) {
+      findings_->edits.push_back(Edit{found.implicit_int_at, found.implicit_int_at, std::string(IMPLICIT_INT), index});
+    }
+  };
+  bool readable = holding() && hold_from_ == found.list_open + 1 && found.body_open >= taken_to_;
+  if (readable && found.header_is_macro) {
+    leave("its name is a macro's");
+    release_to(read_to(), false);
+    return;
+  }
+  if (found.header_is_macro) {
+    release_to(read_to(), false);
+    return;
+  }
+  if (!readable) {  // its header is not all held: it stays as it is
+    findings_->definitions.push_back(std::move(learnt));
     release_to(read_to(), false);
     return;
   }
   // The header's text: what is held, then what the buffer has up to the body's "{".
-  std::string text = held_;
-  text.append(block_bytes(taken_to_, header.body_open));
-  ListPlace place;
-  if (!line_too_long_) place.before = &line_;
-  place.columns = line_columns_;
-  HeaderRewrite rewrite;
-  if (header.header_is_macro) {
-    rewrite.outcome = HeaderRewrite::LEFT;
-    rewrite.reason = "its name is a macro's";
+  take_block_up_to(found.body_open);
+  const std::string& text = held_;
+  if (found.list_is_macro) {
+    learnt.form = DefinitionForm::LIST_MACRO;
+    learnt.types.emplace_back(token_texts.view(found.parameters[1]));
+  } else if (!found.has_declarations && !found.names_only) {
+    if (prototype_list_types(text, learnt.types)) learnt.form = DefinitionForm::PROTOTYPE;
   } else {
-    rewrite = rewrite_header(text, header.has_declarations, place);
+    ListPlace place;
+    std::string line;
+    if (!line_too_long_) place.before = &line_;
+    place.columns = line_columns_;
+    if (found.implicit_int_at >= 0) {
+      // The "int" written before the name moves the list on its line.
+      if (place.before != nullptr && line_begin_ >= 0 && found.implicit_int_at >= line_begin_ &&
+          found.implicit_int_at - line_begin_ <= static_cast<int64_t>(line_.size())) {
+        line = line_;
+        line.insert(static_cast<size_t>(found.implicit_int_at - line_begin_), IMPLICIT_INT);
+        place.before = &line;
+        place.columns = columns_after(line, 0);
+      } else {
+        place.before = nullptr;
+        place.columns += IMPLICIT_INT.size();
+      }
+    }
+    HeaderRewrite rewrite = rewrite_header(text, found.has_declarations, place);
+    if (rewrite.outcome == HeaderRewrite::LEFT) {
+      leave(rewrite.reason);
+    } else if (rewrite.outcome == HeaderRewrite::NOT_OLD_STYLE) {
+      learnt.form = DefinitionForm::PROTOTYPE;  // an empty list
+    } else {
+      learnt.form = DefinitionForm::PROTOTYPE;
+      learnt.types = std::move(rewrite.types);
+      write_implicit_int();
+      int64_t begin = found.list_open + 1;
+      findings_->edits.push_back(Edit{begin, begin + static_cast<int64_t>(rewrite.replaced), rewrite.text, index});
+      pass_on(rewrite.text, -1);
+      // What follows the rewritten part up to the "{" stays: the blanks and comments before the
+      // body.
+      pass_on(std::string_view(text).substr(rewrite.replaced), begin + static_cast<int64_t>(rewrite.replaced));
+      held_.clear();
+      hold_from_ = -1;
+      findings_->definitions.push_back(std::move(learnt));
+      return;
+    }
   }
-  if (rewrite.outcome == HeaderRewrite::LEFT) {
-    fprintf(messages, "%s:%lld: %.*s: left in old style: %s\n", name_,
-            static_cast<long long>(header.line), static_cast<int>(header.name.size()),
-            header.name.data(), rewrite.reason.c_str());
-  }
-  if (rewrite.outcome != HeaderRewrite::REWRITTEN) {
-    release_to(read_to(), false);
-    return;
-  }
-  write_out(rewrite.text);
-  // What follows the rewritten part up to the "{" stays: the blanks and comments before the body.
-  write_out(std::string_view(text).substr(rewrite.replaced));
-  held_.clear();
-  hold_from_ = -1;
-  taken_to_ = header.body_open;
-  ++rewritten_;
+  if (learnt.form != DefinitionForm::OLD_STYLE) write_implicit_int();
+  findings_->definitions.push_back(std::move(learnt));
+  release_to(read_to(), false);
 }
 
 void Converter::finish() {
   release_to(read_to(), false);
   take_block_up_to(offset_of(*in_, in_->end));
+  if (walker_ != nullptr) walker_->finish();
   in_->before_refill = nullptr;
   in_->watcher = nullptr;
 }

@@ -2,44 +2,113 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "analysis/definition.h"
 #include "reader/input_stream.h"
 
-// The rewriting of old-style definitions in prototype form (--convert): the input is copied to the
-// output byte for byte, except that between the "(" of each old-style definition's parameter list
-// and the blanks and comments before its body, the identifier list, its ")" and the parameter
-// declarations become a prototype's parameter list and its ")".
+// The first reading of an input for the conversion (--convert): it finds the old-style
+// definitions, as for prototypes, and works out how each is rewritten in prototype form: between
+// the "(" of its parameter list and the blanks and comments before its body, the identifier list,
+// its ")" and the parameter declarations become a prototype's parameter list and its ")". Nothing
+// is written: what it finds is recorded, as edits of the input's bytes, and as what each
+// definition declares once converted, for the second reading to write.
 //
-// The analysis finds the definitions, as for prototypes, and says where each parameter list opens
-// and where a body opens; the conversion takes the input's bytes as the reader passes through
-// them (a refill of the input buffer hands it the block read so far). From the "(" of a
-// parameter list on, the bytes are held, since they may be rewritten, until the analysis says
-// what the list was; so memory stays bounded by the largest header of a definition.
+// The analysis says where each parameter list opens and where a body opens; the converter takes
+// the input's bytes as the reader passes through them (a refill of the input buffer hands it the
+// block read so far), and hands each on to `walker` where one is given. From the "(" of a
+// parameter list on, the bytes are held until the analysis says what the list was; so memory stays
+// bounded by the largest header of a definition.
+
+// A change of the input's bytes: those from `begin` to `end` (none, for an insertion) become
+// `text`.
+struct Edit {
+  static constexpr size_t NO_DEFINITION = static_cast<size_t>(-1);
+  int64_t begin;
+  int64_t end;
+  std::string text;
+  size_t definition = NO_DEFINITION;  // the file's definition it rewrites, where it does
+  bool own_line = false;  // an insertion that stands on a line of its own, before the others there
+};
+
+// How a definition stands once converted.
+enum class DefinitionForm : uint8_t {
+  PROTOTYPE,   // rewritten, or already in prototype form: `types` are what it declares
+  OLD_STYLE,   // left in old style: what it declares is not known
+  LIST_MACRO,  // its list is a macro's name, which `types` holds
+};
+
+// What the conversion learns of a definition of the file.
+struct FileDefinition {
+  std::string name;
+  bool is_static = false;
+  DefinitionForm form = DefinitionForm::OLD_STYLE;
+  std::vector<std::string> types;  // of its parameters, without names
+  std::string head;                // its storage class, return type and name, as a prototype writes
+                                   // them, "int" written where no word gives the type
+  int64_t statement_begin = -1;
+  int64_t body_open = -1;
+  int64_t line = 0;                // where its parameter list opens
+  // Where its prototype goes, before the first definition that calls it above it with no
+  // declaration in scope (-1 for nowhere), or why no place can take it.
+  int64_t prototype_at = -1;
+  std::string no_prototype_place;
+  // The fewest and the most arguments its own input calls it with (-1: not called).
+  int fewest_arguments = -1;
+  int most_arguments = -1;
+  // It is in prototype form as written, and calls disagree with it: a declaration is given no
+  // types from it.
+  bool calls_disagree = false;
+};
+
+// A line for standard error about what the conversion leaves: "NAME: TEXT" on LINE of the file.
+struct FileMessage {
+  int64_t line;
+  std::string name;
+  std::string text;
+};
+
+// A function body the walk found: where its "{" stands, one past its "}", and whether a
+// declaration with a "(" opened a statement in it.
+struct FileBody {
+  int64_t open;
+  int64_t end;
+  bool declares;
+};
+
+// What the first reading found in one input.
+struct FileFindings {
+  std::vector<Edit> edits;  // in the order of their offsets
+  std::vector<FileDefinition> definitions;
+  std::vector<FileMessage> messages;
+  // The "{" of every body of a definition that the analysis found (one a macro builds too), and
+  // where that definition's statement begins.
+  std::vector<std::pair<int64_t, int64_t>> definition_bodies;
+  std::vector<FileBody> bodies;  // every function body the walk found, in order
+};
+
+class SourceWalker;
 
 class Converter {
  public:
-  // Begins the conversion of `in`, named `name` in messages; its bytes go to the output.
-  void start(InputStream& in, const char* name);
+  // Begins the first reading of `in`, whose findings go to `findings`, and whose bytes are handed
+  // on to `walker` (may be null).
+  void start(InputStream& in, FileFindings& findings, SourceWalker* walker);
   // The converter as the consumer of the definitions that the scanner finds in the input: it
   // tracks positions, and is told where lists open and statements begin.
   DefinitionConsumer consumer();
-  // Writes out what is left at the end of the input.
+  // Takes what is left at the end of the input.
   void finish();
-  // Where the messages about definitions left in old style go.
-  FILE* messages = stderr;
-  // How many definitions were rewritten.
-  size_t rewritten() const { return rewritten_; }
 
  private:
   // What the consumer is told. A parameter list opens with the "(" at `offset`: what follows it
   // is held.
   void open_list(int64_t offset);
-  // A statement begins: what was read before it is written out, but for the words given back
-  // from `words_given_back_at` on (where that is not -1), which are to be read again.
+  // A statement begins: what was read before it is passed on, but for the words given back from
+  // `words_given_back_at` on (where that is not -1), which are to be read again.
   void at_statement(int64_t words_given_back_at);
   // A definition the analysis found: rewritten where it is an old-style one that can be, with a
   // message where it is left in old style. Nothing is held afterwards.
@@ -47,23 +116,26 @@ class Converter {
 
   // The offset up to which the input has been read.
   int64_t read_to() const;
-  // Nothing before `offset` will be rewritten any more; what is held there is written out, and
+  // Nothing before `offset` will be rewritten any more; what is held there is passed on, and
   // with `keep_holding` false nothing more is held.
   void release_to(int64_t offset, bool keep_holding);
   static void take_block(void* self, const InputStream& in);
   void take_block_up_to(int64_t offset);
-  void write_out(std::string_view bytes);
+  // Bytes of the output as it will be, up to a rewritten list: kept for aligning the list.
+  // `offset` is where they stand in the input, or -1 for text the conversion writes.
+  void pass_on(std::string_view bytes, int64_t offset);
   // The input's bytes from `begin` to `end`, which are held or still in the buffer.
   std::string_view block_bytes(int64_t begin, int64_t end) const;
   bool holding() const { return hold_from_ >= 0; }
 
   InputStream* in_ = nullptr;
-  const char* name_ = "";
-  int64_t taken_to_ = 0;        // every byte before this has been written out or held
+  FileFindings* findings_ = nullptr;
+  SourceWalker* walker_ = nullptr;
+  int64_t taken_to_ = 0;        // every byte before this has been passed on or held
   int64_t hold_from_ = -1;      // the first byte held, or -1 when nothing is held
   std::string held_;            // the bytes from hold_from_ to taken_to_
   std::string line_;            // the output's last line so far, for aligning a rewritten list
   bool line_too_long_ = false;  // too long to keep: only its width is known
   size_t line_columns_ = 0;
-  size_t rewritten_ = 0;
+  int64_t line_begin_ = 0;      // where the line's first byte stands in the input, or -1
 };

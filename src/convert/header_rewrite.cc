@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/parameter_types.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
 
@@ -133,6 +134,7 @@ class Header {
     const Piece& p = pieces_[tokens_[t]];
     return p.end - p.begin == 1 && text_[p.begin] == mark;
   }
+  bool is_word(size_t t) const { return t < count() && pieces_[tokens_[t]].kind == Kind::WORD; }
   bool is_name(size_t t) const {
     if (t >= count() || pieces_[tokens_[t]].kind != Kind::WORD) return false;
     return !(token(t)[0] >= '0' && token(t)[0] <= '9');
@@ -229,6 +231,7 @@ struct Parameter {
   size_t list_token;                       // its name in the identifier list
   size_t declarator_end = NONE;            // the last token of its declarator, once declared
   std::string text;                        // as the new list writes it; empty until declared
+  std::string type;                        // its type, as a declaration without names writes it
   std::vector<std::string_view> comments;  // written beside it
 };
 
@@ -271,7 +274,7 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     std::string_view word = h.token(t);
     names_only = h.is_name(t) && !is_type_keyword(word) && word != "register" &&
                  (t + 1 == close || h.is(t + 1, ','));
-    parameters.push_back(Parameter{h.token(t), t, NONE, {}, {}});
+    parameters.push_back(Parameter{h.token(t), t, NONE, {}, {}, {}});
   }
   if (!names_only && !has_declarations) return result;  // a prototype-style list
   if (h.holds(Kind::DIRECTIVE)) return leave("a directive line in its list or declarations");
@@ -354,6 +357,18 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
       }
       if (!spelt) return leave("a declaration it cannot split");
       parameter->text = std::move(out);
+      // Its type: the declaration's type words ("int" where none gives one) and its declarator
+      // without its name.
+      std::vector<ListToken> type_tokens;
+      size_t name_at = ListParameter::NONE;
+      auto add = [&](size_t w) {
+        if (w == name) name_at = type_tokens.size();
+        type_tokens.push_back(ListToken{h.token(w), h.is_word(w)});
+      };
+      for (size_t w = t; w < t + types; ++w) add(w);
+      if (!typed) type_tokens.push_back(ListToken{"int", true});
+      for (size_t w = d; w < after; ++w) add(w);
+      parameter->type = spell_type(type_tokens, name_at);
       parameter->declarator_end = after - 1;
       d = after < end ? after + 1 : end;
     }
@@ -403,7 +418,11 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   }
 
   for (Parameter& p : parameters) {
-    if (p.text.empty()) p.text = "int " + std::string(p.name);
+    if (p.text.empty()) {
+      p.text = "int " + std::string(p.name);
+      p.type = "int";
+    }
+    result.types.push_back(p.type);
   }
   // On one line where it fits in LINE_WIDTH columns and holds no comment; otherwise one parameter
   // per line, under the first.
@@ -447,4 +466,23 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
   result.outcome = HeaderRewrite::REWRITTEN;
   result.replaced = replaced;
   return result;
+}
+
+bool prototype_list_types(std::string_view text, std::vector<std::string>& types) {
+  static HeaderStorage storage;
+  Header h(text, storage);
+  types.clear();
+  if (h.holds(Kind::DIRECTIVE) || h.holds(Kind::BACKSLASH)) return false;
+  std::vector<ListToken> tokens;
+  for (size_t t = 0, depth = 0; t < h.count(); ++t) {
+    if (h.is(t, '(')) ++depth;
+    if (h.is(t, ')') && depth-- == 0) {
+      std::vector<ListParameter> parameters;
+      if (!read_parameters(tokens, parameters)) return false;
+      for (const ListParameter& p : parameters) types.push_back(p.type);
+      return true;
+    }
+    tokens.push_back(ListToken{h.token(t), h.is_word(t)});
+  }
+  return false;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The rewrite of one old-style definition's header in prototype form, worked out from its text:
 // everything between the "(" of its parameter list and the "{" of its body, as the source has it.
@@ -17,6 +18,8 @@ struct HeaderRewrite {
   std::string text;     // the parameter list in prototype form and its ")"
   size_t replaced = 0;  // the blanks and comments after this, before the body, stay
   std::string reason;
+  // The parameters' types as the new list declares them, without names (see parameter_types.h).
+  std::vector<std::string> types;
 };
 
 // Where the list begins on its output line: the width in columns of that line up to and including
@@ -33,3 +36,8 @@ size_t columns_after(std::string_view text, size_t column);
 // `has_declarations`: the analysis read words between the list's ")" and the body.
 HeaderRewrite rewrite_header(std::string_view header, bool has_declarations,
                              const ListPlace& place);
+
+// The types of the parameters of a list already in prototype form, whose text (after its "(")
+// is `text`: none for "()" or "(void)". False where they cannot be told (a directive line or a
+// backslash among them, a list that does not close).
+bool prototype_list_types(std::string_view text, std::vector<std::string>& types);

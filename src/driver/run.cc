@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,12 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/declaration_scanner.h"
 #include "analysis/narrow_types.h"
 #include "conditions/condition.h"
 #include "conditions/macro_table.h"
-#include "convert/converter.h"
+#include "convert/conversion.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 #include "output/printer.h"
@@ -44,27 +46,16 @@ int fail_on_input(const char* name, int error) {
   return 1;
 }
 
-// Scans one open input from a freshly reset reader, handing its definitions to `consumer`, or
-// converting it with `converter` where one is given. Returns the errno of a failed read, or 0.
-int scan_input(int fd, const ScanSettings& settings, const DefinitionConsumer* consumer,
-               Converter* converter = nullptr, const char* name = "") {
+// Scans one open input from a freshly reset reader, handing its definitions to `consumer`.
+// Returns the errno of a failed read, or 0.
+int scan_input(int fd, const ScanSettings& settings, const DefinitionConsumer* consumer) {
   InputStream in;
   open_input_stream(in, fd, input_buffer, INPUT_BUFFER_SIZE);
   reset_reader_state();
   macro_table.start_input();  // each input is compiled on its own, from the configuration
-  DefinitionConsumer converting;
-  if (converter != nullptr) {
-    converter->start(in, name);
-    converting = converter->consumer();
-    consumer = &converting;
-  }
   scan_declarations(in, settings, consumer);
-  if (converter != nullptr && in.error == 0) converter->finish();
   return in.error;
 }
-
-// The conversion rewrites every definition, static ones too.
-constexpr ScanSettings CONVERSION_SETTINGS{true};
 
 // The temporary file an in-place conversion writes, removed where the run fails.
 std::string temporary_path;
@@ -80,10 +71,56 @@ int fail_in_place(const char* name, int error) {
   return fail_on_input(name, error);
 }
 
-// Rewrites the named file in place: written to a new file in the same folder, which takes the
+// An input of the conversion: a named file, or standard input kept in an in-memory file so that
+// it can be read twice.
+struct ConversionInput {
+  const char* name;
+  int fd = -1;  // standard input's copy; a named file is opened for each reading
+};
+
+// Opens the input for a reading, from its start. Returns the descriptor, or -1 with errno set.
+int open_for_reading(const ConversionInput& input) {
+  if (input.fd < 0) return open(input.name, O_RDONLY | O_CLOEXEC);
+  if (lseek(input.fd, 0, SEEK_SET) < 0) return -1;
+  return input.fd;
+}
+
+void close_after_reading(const ConversionInput& input, int fd) {
+  if (fd != input.fd) close(fd);
+}
+
+// Standard input, read whole into an in-memory file. Returns it, or -1 with errno set.
+int copy_standard_input() {
+  int copy = memfd_create("declmine-standard-input", MFD_CLOEXEC);
+  if (copy < 0) return -1;
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, input_buffer, INPUT_BUFFER_SIZE);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      close(copy);
+      errno = error;
+      return -1;
+    }
+    if (n == 0) return copy;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(copy, input_buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        int error = errno;
+        close(copy);
+        errno = error;
+        return -1;
+      }
+      done += w;
+    }
+  }
+}
+
+// Writes the input converted in place: to a new file in the same folder, which takes the
 // original's permissions and is renamed over it; a file with nothing to convert is left alone.
 // Returns 0, or 1 after the message of a failure, which leaves the file as it was.
-int convert_in_place(const char* name) {
+int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail_on_input(name, errno);
   struct stat status;
@@ -104,17 +141,17 @@ int convert_in_place(const char* name) {
     return fail_on_input(name, error);
   }
   set_output_descriptor(out, name, remove_temporary_file);
-  Converter converter;
-  int error = scan_input(fd, CONVERSION_SETTINGS, nullptr, &converter, name);
+  bool changed = false;
+  int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, changed);
   close(fd);
   if (error == 0) flush_output();  // ends the run itself where the write fails
   set_output_descriptor(STDOUT_FILENO);
-  if (error == 0 && converter.rewritten() > 0) {
+  if (error == 0 && changed) {
     if (fchmod(out, status.st_mode & 07777) != 0 || fsync(out) != 0) error = errno;
   }
   if (close(out) != 0 && error == 0) error = errno;
   if (error != 0) return fail_in_place(name, error);
-  if (converter.rewritten() == 0) {
+  if (!changed) {
     remove_temporary_file();
     return 0;
   }
@@ -123,8 +160,14 @@ int convert_in_place(const char* name) {
   return 0;
 }
 
-// declmine --convert [-i][files ...]: each file (or standard input) with its old-style definitions
-// in prototype form, to standard output one after another, or in place.
+bool is_header_name(const char* name) {
+  size_t length = strlen(name);
+  return length >= 2 && name[length - 2] == '.' && name[length - 1] == 'h';
+}
+
+// declmine --convert [-i][files ...]: the files (or standard input) with their old-style
+// definitions in prototype form, to standard output one after another, or in place. Every input
+// is read first, headers before the others, and then each is written.
 int run_conversion(int argc, char** argv) {
   int next = 2;
   bool in_place = false;
@@ -135,25 +178,41 @@ int run_conversion(int argc, char** argv) {
     }
   }
   if (in_place && next == argc) return report_usage();  // -i needs files to rewrite
+  std::vector<ConversionInput> inputs;
   if (next == argc) {
-    Converter converter;
-    if (int error = scan_input(STDIN_FILENO, CONVERSION_SETTINGS, nullptr, &converter,
-                               "standard input")) {
-      return fail_on_input("standard input", error);
-    }
+    int copy = copy_standard_input();
+    if (copy < 0) return fail_on_input("standard input", errno);
+    inputs.push_back(ConversionInput{"standard input", copy});
   }
-  for (int i = next; i < argc; ++i) {
-    const char* name = argv[i];
+  for (int i = next; i < argc; ++i) inputs.push_back(ConversionInput{argv[i]});
+
+  Conversion conversion(inputs.size());
+  std::vector<size_t> order;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (is_header_name(inputs[i].name)) order.push_back(i);
+  }
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (!is_header_name(inputs[i].name)) order.push_back(i);
+  }
+  for (size_t i : order) {
+    int fd = open_for_reading(inputs[i]);
+    if (fd < 0) return fail_on_input(inputs[i].name, errno);
+    int error = conversion.learn(i, fd, input_buffer, INPUT_BUFFER_SIZE);
+    close_after_reading(inputs[i], fd);
+    if (error != 0) return fail_on_input(inputs[i].name, error);
+  }
+  conversion.plan();
+  for (size_t i = 0; i < inputs.size(); ++i) {
     if (in_place) {
-      if (convert_in_place(name) != 0) return 1;
+      if (convert_in_place(conversion, i, inputs[i].name) != 0) return 1;
       continue;
     }
-    int fd = open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail_on_input(name, errno);
-    Converter converter;
-    int error = scan_input(fd, CONVERSION_SETTINGS, nullptr, &converter, name);
-    close(fd);
-    if (error != 0) return fail_on_input(name, error);
+    int fd = open_for_reading(inputs[i]);
+    if (fd < 0) return fail_on_input(inputs[i].name, errno);
+    bool changed = false;
+    int error = conversion.write(i, fd, inputs[i].name, stderr, input_buffer, INPUT_BUFFER_SIZE, changed);
+    close_after_reading(inputs[i], fd);
+    if (error != 0) return fail_on_input(inputs[i].name, error);
   }
   flush_output();
   return 0;

@@ -59,40 +59,6 @@ bool is_omitted_name(const char* texts, TokenSpan list, size_t i) {
   return next == ',' || next == '[';
 }
 
-constexpr size_t NO_IMPLICIT_INT = static_cast<size_t>(-1);
-
-// Where "int" goes among a definition's words when none of them gives a type: every identifier-like
-// word before the name (its last one that is no type keyword) is one that gives none, such as
-// "static"; it goes before the first word that is none of these, a "*" or the name. A declaration
-// without a name takes it in front where it is a single word. NO_IMPLICIT_INT where a word gives
-// the type.
-size_t implicit_int_at(const char* texts, TokenSpan declaration) {
-  size_t name = declaration.size();
-  while (name-- > 0) {
-    Token t = declaration[name];
-    if (is_identifier_like(texts[t.at]) &&
-        !is_type_keyword(std::string_view(texts + t.at, t.length))) {
-      break;
-    }
-  }
-  if (name == static_cast<size_t>(-1)) {
-    size_t words = 0;
-    for (Token t : declaration) words += t.length != 0;
-    return words < 2 ? 0 : NO_IMPLICIT_INT;
-  }
-  size_t first_other = name;  // the first word that is no word giving no type
-  for (size_t i = name; i-- > 0;) {
-    Token t = declaration[i];
-    if (t.length == 0) continue;
-    if (!is_identifier_like(texts[t.at])) {
-      first_other = i;
-    } else if (!gives_no_type(std::string_view(texts + t.at, t.length))) {
-      return NO_IMPLICIT_INT;
-    }
-  }
-  return first_other;
-}
-
 // The line number in front of a prototype, as "/*%8" PRId64 " */ " would print it: right-aligned
 // in eight columns, wider when it needs more. Written by hand, since snprintf costs more than the
 // rest of the line. Returns the length; `out` must hold 26 bytes.
@@ -150,7 +116,7 @@ void print_prototype(const PrototypeStyle& style, const Definition& found) {
 
   // A blank goes before a word when the word written before it was identifier-like.
   TokenSpan declaration = found.declaration;
-  size_t implicit_int = implicit_int_at(texts, declaration);
+  size_t implicit_int = implicit_int_index(declaration);
   bool space_due = false;
   for (size_t i = 0; i < declaration.size(); ++i) {
     if (i == implicit_int) {

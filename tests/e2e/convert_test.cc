@@ -56,39 +56,39 @@ const Case CASES[] = {
     {"Plain", {C}, "int f(a, b) int a; char *b; { return a; }\n", {}, "int f(int a, char *b) { return a; }\n"},
     {"Program", {C}, PROGRAM, {}, CONVERTED},
     {"ConvertedAgainChangesNothing", {C}, CONVERTED, {}, CONVERTED},
-    {"SeveralNamesInOneDeclaration", {C}, "f(s, c, t) char *s, c, *t; { }\n", {}, "f(char *s, char c, char *t) { }\n"},
+    {"SeveralNamesInOneDeclaration", {C}, "f(s, c, t) char *s, c, *t; { }\n", {}, "int f(char *s, char c, char *t) { }\n"},
     {"DeclaredTypesNotPromoted", {C}, "f(c, s, x) char c; unsigned short s; float x; { }\n", {},
-     "f(char c, unsigned short s, float x) { }\n"},
+     "int f(char c, unsigned short s, float x) { }\n"},
     {"PointersArraysAndFunctionPointers", {C}, "f(p, s, fp) char **p; char s[10]; int (*fp)(int, char *); { }\n",
-     {}, "f(char **p, char s[10], int (*fp)(int, char *)) { }\n"},
+     {}, "int f(char **p, char s[10], int (*fp)(int, char *)) { }\n"},
     {"SpellingKept", {C}, "f(a, p)\n  unsigned   long\n  a;\n  struct point  *  p ; { }\n", {},
-     "f(unsigned long a, struct point * p) { }\n"},
+     "int f(unsigned long a, struct point * p) { }\n"},
     {"UndeclaredParameters", {C}, "f(a, b, c) char *b; { }\nmain(argc, argv) { }\n", {},
-     "f(int a, char *b, int c) { }\nmain(int argc, int argv) { }\n"},
+     "int f(int a, char *b, int c) { }\nint main(int argc, int argv) { }\n"},
     {"Register", {C}, "f(c, d, e) register c; register char d; e; { }\n", {},
-     "f(register int c, register char d, int e) { }\n"},
-    {"QualifiersAlone", {C}, "f(c) const c; { }\n", {}, "f(const int c) { }\n"},
-    {"OrderOfTheList", {C}, "f(a, b, c) int c; char *b; long a; { }\n", {}, "f(long a, char *b, int c) { }\n"},
-    {"StructureTagAsTheName", {C}, "f(obj) struct obj *obj; { }\n", {}, "f(struct obj *obj) { }\n"},
+     "int f(register int c, register char d, int e) { }\n"},
+    {"QualifiersAlone", {C}, "f(c) const c; { }\n", {}, "int f(const int c) { }\n"},
+    {"OrderOfTheList", {C}, "f(a, b, c) int c; char *b; long a; { }\n", {}, "int f(long a, char *b, int c) { }\n"},
+    {"StructureTagAsTheName", {C}, "f(obj) struct obj *obj; { }\n", {}, "int f(struct obj *obj) { }\n"},
     {"MacrosInTheDeclarations", {C},
      "int ZEXPORT deflate(strm, flush, w) z_streamp strm; int flush; unsigned short FAR *w; { }\n"
      "f(mode, n) int mode UNUSED; long n __attribute__((unused)); { }\n",
      {},
      "int ZEXPORT deflate(z_streamp strm, int flush, unsigned short FAR *w) { }\n"
-     "f(int mode UNUSED, long n __attribute__((unused))) { }\n"},
+     "int f(int mode UNUSED, long n __attribute__((unused))) { }\n"},
     {"ReturnTypeOnItsOwnLine", {C}, "static char *\ndup(s)\nchar *s;\n{\n  return s;\n}\n", {},
      "static char *\ndup(char *s)\n{\n  return s;\n}\n"},
     {"CommentsBetweenDeclarations", {C},
      "int f(a, b) /* lead */ int a; /* between */ char *b; { }\nint g(/* first */ a, b /* of b */) char *b; int a; { }\n",
      {}, "int f(int a, /* lead */ /* between */\n      char *b) { }\nint g(int a, /* first */\n      char *b /* of b */) { }\n"},
-    {"CommentsInsideADeclaration", {C}, "f(a) int /* count */ a; { }\n", {}, "f(int /* count */ a) { }\n"},
+    {"CommentsInsideADeclaration", {C}, "f(a) int /* count */ a; { }\n", {}, "int f(int /* count */ a) { }\n"},
     {"LineComments", {C}, "int f(a, b)\n    int a;   // count\n    char *b; // name\n{ }\n", {},
      "int f(int a, // count\n      char *b) // name\n{ }\n"},
     {"LineCommentOnTheLastParameter", {C}, "int f(a, b)\n    char *b; // name\n    int a;\n{ }\n", {},
      "int f(int a,\n      char *b // name\n      )\n{ }\n"},
     // A comment after a line comment goes on the next line, or it would be taken into it.
     {"CommentsAfterALineComment", {C}, "f(// lead\n  /* )\n { x */ a, b) int b; // of b\n /* more */ { }\n", {},
-     "f(int a, // lead\n  /* )\n { x */\n  int b) // of b\n /* more */ { }\n"},
+     "int f(int a, // lead\n      /* )\n { x */\n      int b) // of b\n /* more */ { }\n"},
     {"LongListOnePerLine", {C},
      "int ZEXPORT deflateInit2_(strm, level, method, windowBits, memLevel, strategy)\n"
      "    z_streamp strm; int level; int method; int windowBits; int memLevel; int strategy;\n{ }\n",
@@ -98,10 +98,10 @@ const Case CASES[] = {
     {"AlignedUnderTabs", {C}, "\tint\tf(a, b) int a; /* first */ char *b; { }\n", {},
      "\tint\tf(int a, /* first */\n\t   \t  char *b) { }\n"},
     {"CarriageReturnLineEnds", {C}, "f(a, b)\r\nint a; /* c */\r\nchar *b;\r\n{ }\r\n", {},
-     "f(int a, /* c */\r\n  char *b)\r\n{ }\r\n"},
+     "int f(int a, /* c */\r\n      char *b)\r\n{ }\r\n"},
     {"MacroForAWholeList", {C}, "int f(VOID_ARGS) { }\nint g(NOARGS) { }\nvoid h(__G) { }\n", {},
      "int f(VOID_ARGS) { }\nint g(NOARGS) { }\nvoid h(__G) { }\n"},
-    {"OneLetterIsAParameter", {C}, "Label(L) { }\n", {}, "Label(int L) { }\n"},
+    {"OneLetterIsAParameter", {C}, "Label(L) { }\n", {}, "int Label(int L) { }\n"},
     {"HeaderBuiltByAMacro", {C}, "DEFINE_VARARGS_FN(Msg) { }\nNSS_DECLARE_MODULE_FUNCTIONS (compat) { }\n", {},
      "DEFINE_VARARGS_FN(Msg) { }\nNSS_DECLARE_MODULE_FUNCTIONS (compat) { }\n",
      left("1", "DEFINE_VARARGS_FN", "its name is a macro's") +
@@ -117,7 +117,7 @@ const Case CASES[] = {
      "#ifdef __STDC__\nint f(int a)\n#else\nint f(a) int a;\n#endif\n{ }\n#ifdef X\ng(a) int a; { }\n#else\ng(b) int b; { }\n#endif\n"
      "#if 0\nh(c) int c; { }\n#endif\n",
      {},
-     "#ifdef __STDC__\nint f(int a)\n#else\nint f(a) int a;\n#endif\n{ }\n#ifdef X\ng(int a) { }\n#else\ng(int b) { }\n#endif\n"
+     "#ifdef __STDC__\nint f(int a)\n#else\nint f(a) int a;\n#endif\n{ }\n#ifdef X\nint g(int a) { }\n#else\nint g(int b) { }\n#endif\n"
      "#if 0\nh(c) int c; { }\n#endif\n"},
     {"GluedDefinitionConverted", {C}, "libc_hidden_def (x)\nint f (a, b) { }\n", {},
      "libc_hidden_def (x)\nint f (int a, int b) { }\n"},
@@ -127,7 +127,7 @@ const Case CASES[] = {
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
      {{"a.c", "f(a) int a; { }\n"}, {"b.c", "no newline at the end g(b) char b; { }"}},
-     "f(int a) { }\nno newline at the end g(char b) { }"},
+     "int f(int a) { }\nno newline at the end g(char b) { }"},
 
     // Left in old style, each with its reason.
     {"DirectiveInTheDeclarations", {C}, "f(a)\n#ifdef WIDE\nlong a;\n#else\nint a;\n#endif\n{ }\n", {},
@@ -151,7 +151,8 @@ const Case CASES[] = {
     {"ConvertNotFirst", {"-s", C}, "", {}, "", usage_text(), 1},
     {"InPlaceWithoutConvert", {"-i", "a.c"}, "", {{"a.c", ""}}, "", usage_text(), 1},
     {"InPlaceWithoutFiles", {C, "-i"}, "", {}, "", usage_text(), 1},
-    {"MissingFile", {C, "a.c", "missing.c"}, "", {{"a.c", "f(a) int a; { }\n"}}, "f(int a) { }\n",
+    // Every input is read before any is written: nothing is written where one cannot be read.
+    {"MissingFile", {C, "a.c", "missing.c"}, "", {{"a.c", "f(a) int a; { }\n"}}, "",
      "missing.c: No such file or directory\n", 1},
     {"Help", {"--help"}, "", {}, usage_text(), "", 0},
     {"Version", {"--version"}, "", {}, "declmine 1.0.0\n", "", 0},
@@ -178,7 +179,7 @@ TEST(ConvertInPlace, RewritesWithThePermissionsAndLeavesTheRestAlone) {
         char text[64] = {};
         if (read(fd, text, sizeof text - 1) < 0) abort();
         close(fd);
-        EXPECT_STREQ(text, "h(char *c) { }\n");
+        EXPECT_STREQ(text, "int h(char *c) { }\n");
         struct stat status;
         EXPECT_EQ(stat((dir + "/sub/c.c").c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0600u);
@@ -187,7 +188,7 @@ TEST(ConvertInPlace, RewritesWithThePermissionsAndLeavesTheRestAlone) {
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.files["a.c"].content, "f(int a) { }\n");
+  EXPECT_EQ(outcome.files["a.c"].content, "int f(int a) { }\n");
   EXPECT_EQ(outcome.files["a.c"].mode, 0640u);
   EXPECT_EQ(outcome.files["b.c"].content, "int g(int b) { }\n");
   EXPECT_EQ(outcome.files.size(), 3u) << "a stray temporary file";  // a.c, b.c, sub
@@ -209,13 +210,15 @@ TEST(ConvertInPlace, FileWithNothingToConvertIsNotRewritten) {
   EXPECT_EQ(outcome.files.size(), 1u);
 }
 
+// Every file is read before any is rewritten: a missing one stops the run with every file as it
+// was.
 TEST(ConvertInPlace, MissingFileAmongSeveralStopsTheRun) {
   Outcome outcome = run_binary(Invocation{
       .args = {C, "-i", "a.c", "missing.c", "b.c"},
       .files = {{"a.c", "f(a) int a; { }\n"}, {"b.c", "g(b) int b; { }\n"}}});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "missing.c: No such file or directory\n");
-  EXPECT_EQ(outcome.files["a.c"].content, "f(int a) { }\n");
+  EXPECT_EQ(outcome.files["a.c"].content, "f(a) int a; { }\n");
   EXPECT_EQ(outcome.files["b.c"].content, "g(b) int b; { }\n");
   EXPECT_EQ(outcome.files.size(), 2u);
 }
@@ -227,7 +230,7 @@ TEST(ConvertInPlace, UnreadableFileStaysAsItWas) {
       .prepare = [](const std::string& dir) { mkdir((dir + "/dir.c").c_str(), 0755); }});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "dir.c: Is a directory\n");
-  EXPECT_EQ(outcome.files["a.c"].content, "f(int a) { }\n");
+  EXPECT_EQ(outcome.files["a.c"].content, "f(a) int a; { }\n");
   EXPECT_EQ(outcome.files.size(), 2u) << "a stray temporary file";
 }
 

@@ -1,0 +1,50 @@
+#include "convert/conversion.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/declaration_scanner.h"
+#include "conditions/macro_table.h"
+#include "convert/converter.h"
+#include "convert/rewriter.h"
+#include "convert/source_walker.h"
+#include "convert/survey.h"
+#include "reader/input_stream.h"
+#include "reader/reader_state.h"
+
+Conversion::Conversion(size_t inputs) { run_.files.resize(inputs); }
+
+int Conversion::learn(size_t input, int fd, unsigned char* buffer, size_t capacity) {
+  InputStream in;
+  open_input_stream(in, fd, buffer, capacity);
+  reset_reader_state();
+  macro_table.start_input();  // each input is compiled on its own
+  run_.files[input] = FileFindings{};
+  Survey survey(run_, input);
+  SourceWalker walker(survey.listener(), &run_.type_names);
+  survey.watch(&walker);
+  Converter converter;
+  converter.start(in, run_.files[input], &walker);
+  DefinitionConsumer consumer = converter.consumer();
+  scan_declarations(in, ScanSettings{true}, &consumer);  // static functions are converted too
+  if (in.error != 0) return in.error;
+  converter.finish();
+  survey.finish();
+  run_.learn(input);
+  return 0;
+}
+
+int Conversion::write(size_t input, int fd, const char* name, FILE* messages, unsigned char* buffer,
+                      size_t capacity, bool& changed) {
+  std::vector<FileMessage> lines = run_.files[input].messages;
+  Rewriter rewriter(run_, input, lines);
+  int error = rewriter.write(fd, buffer, capacity);
+  changed = rewriter.changed();
+  if (error != 0) return error;
+  std::stable_sort(lines.begin(), lines.end(), [](const FileMessage& a, const FileMessage& b) { return a.line < b.line; });
+  for (const FileMessage& m : lines) {
+    fprintf(messages, "%s:%lld: %.*s: %s\n", name, static_cast<long long>(m.line), static_cast<int>(m.name.size()),
+            m.name.data(), m.text.c_str());
+  }
+  return 0;
+}

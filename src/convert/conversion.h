@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "convert/run_definitions.h"
+
+// A whole run of the conversion (--convert), over all its inputs at once: each input is read a
+// first time to learn what it defines, what it declares and what it calls where; then each is
+// written converted, with its old-style definitions in prototype form, the declarations of the
+// run's functions agreeing with their definitions, and prototypes of the functions it calls
+// above their definitions. See converter.h, survey.h and rewriter.h.
+class Conversion {
+ public:
+  explicit Conversion(size_t inputs);
+
+  // The first reading of input `input`, open on `fd`. Returns the errno of a failed read, or 0.
+  // Headers are best read first: what their macros call and the typedef names they define are
+  // then known to the sources that use them.
+  int learn(size_t input, int fd, unsigned char* buffer, size_t capacity);
+
+  // After every input was learnt: what the calls of the whole run keep in old style, and the
+  // prototypes the inputs need.
+  void plan() { run_.plan(); }
+
+  // The second reading of input `input`, open again on `fd` (every input learnt and the plan
+  // made first): written
+  // converted to the output, and the messages about what is left as it is to `messages`, naming
+  // the input `name`. Returns the errno of a failed read, or 0; `changed` says whether anything
+  // was rewritten.
+  int write(size_t input, int fd, const char* name, FILE* messages, unsigned char* buffer,
+            size_t capacity, bool& changed);
+
+ private:
+  RunDefinitions run_;
+};

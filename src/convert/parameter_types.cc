@@ -1,0 +1,143 @@
+#include "convert/parameter_types.h"
+
+#include "analysis/narrow_types.h"
+#include "language/c_words.h"
+#include "language/char_classes.h"
+
+namespace {
+
+bool is(const ListToken& t, std::string_view text) { return t.text == text; }
+
+bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
+
+// Whether a "(" at `at` groups a declarator rather than opening a parameter list: a "*", "^" or
+// "(" follows it.
+bool groups(std::span<const ListToken> tokens, size_t at) {
+  return at + 1 < tokens.size() &&
+         (is(tokens[at + 1], "*") || is(tokens[at + 1], "^") || is(tokens[at + 1], "("));
+}
+
+// The name of the parameter made of `tokens`, or NONE.
+size_t name_of(std::span<const ListToken> tokens) {
+  size_t name = ListParameter::NONE;
+  size_t before = ListParameter::NONE;  // the candidate before it
+  size_t words = 0;                     // words of the declarator level seen so far
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const ListToken& t = tokens[i];
+    if (is(t, "[") || (is(t, "(") && !groups(tokens, i))) {
+      // Brackets and an inner parameter list hold no name of this parameter.
+      std::string_view open = t.text;
+      std::string_view close = open == "[" ? "]" : ")";
+      int depth = 0;
+      for (; i < tokens.size(); ++i) {
+        if (tokens[i].text == open) ++depth;
+        if (tokens[i].text == close && --depth == 0) break;
+      }
+      continue;
+    }
+    if (!t.word || (t.text[0] >= '0' && t.text[0] <= '9')) continue;
+    ++words;
+    if (is_type_keyword(t.text) || t.text == "register") continue;
+    if (i > 0 && is_tag_word(tokens[i - 1].text)) continue;  // a tag
+    before = name;
+    name = i;
+  }
+  if (name == ListParameter::NONE || words < 2) return ListParameter::NONE;
+  // A macro after the name, such as UNUSED, is not the name.
+  if (before != ListParameter::NONE && before + 1 == name && is_macro_name(tokens[name].text) &&
+      !is_macro_name(tokens[before].text)) {
+    return before;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string spell_type(std::span<const ListToken> tokens, size_t skip) {
+  std::string out;
+  const ListToken* previous = nullptr;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const ListToken& t = tokens[i];
+    if (i == skip || (t.word && t.text == "register")) continue;
+    if (previous != nullptr) {
+      bool blank = ((previous->word || previous->text == ")") && (t.word || t.text == "*")) ||
+                   (previous->word && t.text == "(") || previous->text == ",";
+      if (blank) out += ' ';
+    }
+    out += t.text;
+    previous = &t;
+  }
+  return out;
+}
+
+bool read_parameters(std::span<const ListToken> tokens, std::vector<ListParameter>& parameters) {
+  parameters.clear();
+  if (tokens.empty() || (tokens.size() == 1 && is(tokens[0], "void"))) return true;
+  size_t first = 0;
+  int depth = 0;
+  for (size_t i = 0; i <= tokens.size(); ++i) {
+    bool ends = i == tokens.size();
+    if (!ends) {
+      const ListToken& t = tokens[i];
+      if (is(t, "(") || is(t, "[")) ++depth;
+      if ((is(t, ")") || is(t, "]")) && --depth < 0) return false;
+      ends = depth == 0 && is(t, ",");
+    }
+    if (!ends) continue;
+    if (i == first) return false;  // an empty parameter
+    std::span<const ListToken> own = tokens.subspan(first, i - first);
+    ListParameter parameter;
+    parameter.first = first;
+    parameter.end = i;
+    size_t name = name_of(own);
+    parameter.name = name == ListParameter::NONE ? name : first + name;
+    parameter.type = spell_type(own, name);
+    if (parameter.type.empty()) parameter.type = "int";  // a parameter declared "register" alone
+    parameters.push_back(std::move(parameter));
+    first = i + 1;
+  }
+  return depth == 0;
+}
+
+std::string promoted_type(std::string_view type) {
+  bool small_integer = false;
+  bool integer_only = true;
+  size_t others = 0;
+  std::string_view other;
+  for (size_t at = 0; at < type.size();) {
+    size_t end = type.find(' ', at);
+    if (end == std::string_view::npos) end = type.size();
+    std::string_view word = type.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (!char_classes.word[static_cast<unsigned char>(word[0])]) return {};  // a pointer, array or function
+    for (char c : word) {
+      if (!char_classes.word[static_cast<unsigned char>(c)]) return {};
+    }
+    if (word == "const" || word == "volatile") continue;
+    small_integer = small_integer || word == "char" || word == "short";
+    bool integer = word == "char" || word == "short" || word == "int" || word == "signed" ||
+                   word == "unsigned";
+    integer_only = integer_only && integer;
+    if (others++ == 0) other = word;
+  }
+  if (others == 0) return {};
+  if (integer_only) return small_integer ? "int" : std::string();
+  if (others != 1) return {};
+  if (other == "float") return "double";
+  switch (narrow_types.kind_of(other)) {
+    case NarrowKind::INT: return "int";
+    case NarrowKind::FLOAT: return "double";
+    default: return {};
+  }
+}
+
+std::string joined_types(const std::vector<std::string>& types) {
+  if (types.empty()) return "void";
+  std::string out;
+  for (const std::string& type : types) {
+    if (!out.empty()) out += ", ";
+    out += type;
+  }
+  return out;
+}

@@ -1,0 +1,139 @@
+#include "convert/run_definitions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "convert/parameter_types.h"
+
+namespace {
+
+bool same_declaration(const FileDefinition& a, const FileDefinition& b) {
+  return a.form == b.form && a.types == b.types;
+}
+
+template <typename Value>
+uint64_t hash(std::string_view name) {
+  return NameTable<Value>::hash_of(name);
+}
+
+}  // namespace
+
+void RunDefinitions::learn(size_t file) {
+  const std::vector<FileDefinition>& definitions = files[file].definitions;
+  for (size_t i = 0; i < definitions.size(); ++i) {
+    const std::string& name = definitions[i].name;
+    if (name.empty()) continue;
+    by_name_.at(name, hash<std::vector<DefinitionPlace>>(name)).push_back(DefinitionPlace{file, i});
+  }
+}
+
+DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) const {
+  DefinitionLookup result;
+  const std::vector<DefinitionPlace>* places = by_name_.find(name, hash<std::vector<DefinitionPlace>>(name));
+  if (places == nullptr) return result;
+  bool own = std::any_of(places->begin(), places->end(), [&](const DefinitionPlace& p) { return p.file == file; });
+  for (const DefinitionPlace& p : *places) {
+    const FileDefinition& d = files[p.file].definitions[p.index];
+    if (own ? p.file != file : d.is_static) continue;
+    if (result.definition == nullptr) {
+      result.definition = &d;
+      result.outcome = d.form == DefinitionForm::OLD_STYLE ? DefinitionLookup::OLD_STYLE
+                       : d.calls_disagree                  ? DefinitionLookup::CALLED_OTHERWISE
+                                                           : DefinitionLookup::FOUND;
+    } else if (!same_declaration(*result.definition, d) || d.calls_disagree != result.definition->calls_disagree) {
+      result.outcome = DefinitionLookup::DISAGREE;
+      return result;
+    }
+  }
+  return result;
+}
+
+void RunDefinitions::add_macro_call(std::string_view macro, std::string_view callee) {
+  std::vector<std::string>& callees = macro_calls_.at(macro, hash<std::vector<std::string>>(macro));
+  if (std::find(callees.begin(), callees.end(), callee) == callees.end()) callees.emplace_back(callee);
+}
+
+bool RunDefinitions::is_macro(std::string_view name) const {
+  return macro_calls_.find(name, hash<std::vector<std::string>>(name)) != nullptr;
+}
+
+void RunDefinitions::calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const {
+  callees.clear();
+  // Breadth first through the macros it uses, each once, no more than a few levels deep.
+  std::vector<std::string> macros{std::string(macro)};
+  for (size_t next = 0; next < macros.size() && next < 256; ++next) {
+    const std::vector<std::string>* calls =
+        macro_calls_.find(macros[next], hash<std::vector<std::string>>(macros[next]));
+    if (calls == nullptr) continue;
+    for (const std::string& callee : *calls) {
+      std::vector<std::string>& into = is_macro(callee) ? macros : callees;
+      if (std::find(into.begin(), into.end(), callee) == into.end()) into.push_back(callee);
+    }
+  }
+}
+
+void RunDefinitions::add_calls(std::string_view name, int fewest, int most) {
+  Calls& calls = outside_calls_.at(name, hash<Calls>(name));
+  if (calls.fewest < 0 || fewest < calls.fewest) calls.fewest = fewest;
+  calls.most = std::max(calls.most, most);
+}
+
+namespace {
+
+// How a call with `arguments` arguments disagrees with a definition that declares `types`: a
+// message, or empty where it agrees.
+std::string disagreement(int arguments, const std::vector<std::string>& types) {
+  if (arguments < 0) return {};
+  size_t declared = types.size();
+  bool varargs = declared > 0 && types.back() == "...";
+  if (varargs) --declared;
+  bool agrees = varargs ? static_cast<size_t>(arguments) >= declared : static_cast<size_t>(arguments) == declared;
+  if (agrees) return {};
+  return "called with " + std::to_string(arguments) + (arguments == 1 ? " argument" : " arguments") +
+         " where it declares " + std::to_string(declared);
+}
+
+}  // namespace
+
+void RunDefinitions::plan() {
+  for (FileFindings& file : files) {
+    std::vector<Edit> insertions;
+    for (size_t k = 0; k < file.definitions.size(); ++k) {
+      FileDefinition& d = file.definitions[k];
+      if (d.form != DefinitionForm::PROTOTYPE) continue;
+      // The calls that would no longer compile against its prototype keep it in old style.
+      std::string reason = disagreement(d.fewest_arguments, d.types);
+      if (reason.empty()) reason = disagreement(d.most_arguments, d.types);
+      if (reason.empty() && !d.is_static) {
+        if (const Calls* calls = outside_calls_.find(d.name, hash<Calls>(d.name))) {
+          reason = disagreement(calls->fewest, d.types);
+          if (reason.empty()) reason = disagreement(calls->most, d.types);
+        }
+      }
+      if (reason.empty()) reason = d.no_prototype_place;
+      if (!reason.empty()) {
+        bool rewritten = std::any_of(file.edits.begin(), file.edits.end(),
+                                     [&](const Edit& e) { return e.definition == k && e.end > e.begin; });
+        if (!rewritten) {  // in prototype form as written: it stays so, and declares nothing
+          d.calls_disagree = true;
+          continue;
+        }
+        file.edits.erase(std::remove_if(file.edits.begin(), file.edits.end(), [&](const Edit& e) { return e.definition == k; }),
+                         file.edits.end());
+        d.form = DefinitionForm::OLD_STYLE;
+        d.types.clear();
+        file.messages.push_back(FileMessage{d.line, d.name, "left in old style: " + reason});
+        continue;
+      }
+      if (d.prototype_at < 0) continue;
+      Edit insertion{d.prototype_at, d.prototype_at, d.head + "(" + joined_types(d.types) + ");", Edit::NO_DEFINITION};
+      insertion.own_line = true;
+      insertions.push_back(std::move(insertion));
+    }
+    file.edits.insert(file.edits.end(), insertions.begin(), insertions.end());
+    // In the order of their offsets; at one offset, the lines of their own first.
+    std::stable_sort(file.edits.begin(), file.edits.end(), [](const Edit& a, const Edit& b) {
+      return a.begin != b.begin ? a.begin < b.begin : a.own_line > b.own_line;
+    });
+  }
+}

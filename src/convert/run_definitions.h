@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conditions/name_table.h"
+#include "convert/converter.h"
+#include "convert/type_names.h"
+
+// What the whole run of a conversion defines, learnt from every input before any is written: the
+// functions, by name, with what each definition declares once converted; the calls that macros
+// make (a macro that calls a function calls it wherever it is used); and the typedef names.
+// Memory grows with the number of definitions, macros and typedefs, not with the input.
+
+// A definition of the run: input `file`'s definition number `index`.
+struct DefinitionPlace {
+  size_t file;
+  size_t index;
+};
+
+// What a declaration in an input goes by.
+struct DefinitionLookup {
+  enum Outcome {
+    NONE,       // the run defines no such function where the input sees it
+    FOUND,      // `definition` it is, or all the definitions agree with it
+    DISAGREE,   // several definitions, which declare different parameters
+    OLD_STYLE,  // its definition stays in old style: what it declares is not known
+    CALLED_OTHERWISE,  // calls disagree with the prototype form of its definition
+  };
+  Outcome outcome = NONE;
+  const FileDefinition* definition = nullptr;
+};
+
+class RunDefinitions {
+ public:
+  // The findings of each input, by the input's number.
+  std::vector<FileFindings> files;
+
+  // Learns input `file`'s definitions from its findings.
+  void learn(size_t file);
+  // The definition a declaration of `name` in input `file` goes by: one in the file itself counts
+  // first, then the non-static ones of the other inputs.
+  DefinitionLookup lookup(std::string_view name, size_t file) const;
+
+  // An input that does not define `name` calls it with `fewest` to `most` arguments.
+  void add_calls(std::string_view name, int fewest, int most);
+  // After every input was learnt: each definition that its calls, or the lack of a place for its
+  // prototype, keep in old style is kept so (its edits dropped, with a message), and the
+  // prototypes of the others that are called above them are added to their inputs' edits.
+  void plan();
+
+  // A macro's replacement text calls `callee`.
+  void add_macro_call(std::string_view macro, std::string_view callee);
+  // The functions that a use of `macro` calls, through the macros it uses too.
+  void calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const;
+  bool is_macro(std::string_view name) const;
+
+  TypeNames type_names;
+
+ private:
+  NameTable<std::vector<DefinitionPlace>> by_name_;
+  NameTable<std::vector<std::string>> macro_calls_;
+  struct Calls {
+    int fewest = -1;
+    int most = -1;
+  };
+  NameTable<Calls> outside_calls_;  // calls from the inputs that do not define the function
+};

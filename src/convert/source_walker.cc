@@ -1,0 +1,649 @@
+#include "convert/source_walker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/type_names.h"
+#include "language/c_words.h"
+#include "language/char_classes.h"
+
+namespace {
+
+bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
+
+// Words that a "(" follows without making a call: statements and operators, and the words of
+// types and declarations.
+bool is_keyword(std::string_view word) {
+  switch (word.size()) {
+    case 2: return word == "if" || word == "do";
+    case 3: return word == "for";
+    case 4: return word == "else" || word == "case" || word == "goto" || word == "auto";
+    case 5: return word == "while" || word == "break" || word == "_Bool";
+    case 6:
+      return word == "switch" || word == "return" || word == "sizeof" || word == "static" ||
+             word == "extern" || word == "inline" || word == "typeof";
+    case 7: return word == "default" || word == "typedef" || word == "_Atomic" || word == "alignof";
+    case 8: return word == "continue" || word == "register" || word == "_Alignof" || word == "_Generic";
+    case 10: return word == "__typeof__" || word == "__inline__" || word == "__alignof__";
+    case 13: return word == "__attribute__" || word == "__extension__";
+    default: return word == "__asm__" || word == "__asm" || word == "asm" || word == "__typeof" ||
+                    word == "__attribute";
+  }
+}
+
+bool is_storage_class(std::string_view word) {
+  return word == "extern" || word == "static" || word == "register" || word == "auto" ||
+         word == "typedef";
+}
+
+}  // namespace
+
+SourceWalker::SourceWalker(const WalkListener& listener, const TypeNames* type_names)
+    : listener_(listener), type_names_(type_names) {}
+
+bool SourceWalker::opens_declaration(std::string_view word) const {
+  return is_type_keyword(word) || is_storage_class(word) || word == "_Bool" ||
+         (type_names_ != nullptr && type_names_->contains(word));
+}
+
+void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
+  const char* p = data;
+  const char* end = data + size;
+  auto at = [&](const char* q) { return offset + (q - data); };
+  if (slash_pending_ && p < end) {
+    slash_pending_ = false;
+    if (*p == '*') {
+      mode_ = Mode::BLOCK_COMMENT;
+      star_ = false;
+      ++p;
+    } else if (*p == '/') {
+      mode_ = Mode::LINE_COMMENT;
+      escape_ = false;
+      ++p;
+    } else {
+      token(WalkToken::MARK, '/', {}, slash_at_, slash_at_ + 1);
+    }
+  }
+  if (backslash_pending_ && p < end) {
+    backslash_pending_ = false;
+    if (*p == '\n') {
+      ++line_;
+      ++p;
+    }  // a backslash before anything else is passed over
+  }
+  while (p < end) {
+    switch (mode_) {
+      case Mode::SKIP: {
+        // The rest of a body that no one needs read: only its newlines are counted.
+        const char* stop = skip_to_ - offset < end - data ? data + (skip_to_ - offset) : end;
+        if (stop < p) stop = p;
+        line_ += std::count(p, stop, '\n');
+        p = stop;
+        if (at(p) >= skip_to_) {
+          mode_ = Mode::CODE;
+          line_start_ = false;
+        }
+        break;
+      }
+      case Mode::CODE: {
+        char c = *p;
+        if (is_word_char(c)) {
+          if (name_.empty()) {
+            name_begin_ = at(p);
+            line_start_ = false;
+          }
+          const char* q = p;
+          while (q < end && is_word_char(*q)) ++q;
+          name_.append(p, static_cast<size_t>(q - p));
+          p = q;
+          if (p < end) end_name();
+          break;
+        }
+        if (!name_.empty()) end_name();
+        switch (c) {
+          case '\n':
+            ++line_;
+            line_start_ = true;
+            ++p;
+            break;
+          case ' ':
+          case '\t':
+          case '\v':
+          case '\f':
+          case '\r':
+            ++p;
+            break;
+          case '/':
+            if (p + 1 == end) {
+              slash_pending_ = true;
+              slash_at_ = at(p);
+              ++p;
+            } else if (p[1] == '*') {
+              mode_ = Mode::BLOCK_COMMENT;
+              star_ = false;
+              p += 2;
+            } else if (p[1] == '/') {
+              mode_ = Mode::LINE_COMMENT;
+              escape_ = false;
+              p += 2;
+            } else {
+              line_start_ = false;
+              token(WalkToken::MARK, '/', {}, at(p), at(p) + 1);
+              ++p;
+            }
+            break;
+          case '"':
+          case '\'':
+            if (dead_) {  // in an arm passed over, quotes open no literal
+              ++p;
+              break;
+            }
+            mode_ = Mode::LITERAL;
+            quote_ = c;
+            escape_ = false;
+            literal_begin_ = at(p);
+            line_start_ = false;
+            ++p;
+            break;
+          case '#':
+            if (line_start_) {
+              mode_ = Mode::DIRECTIVE;
+              directive_.clear();
+              directive_too_long_ = false;
+              directive_begin_ = at(p);
+              directive_comment_ = directive_star_ = directive_escape_ = false;
+              directive_slash_ = directive_line_comment_ = false;
+              ++p;
+              break;
+            }
+            line_start_ = false;
+            token(WalkToken::MARK, '#', {}, at(p), at(p) + 1);
+            ++p;
+            break;
+          case '\\':
+            if (p + 1 == end) {
+              backslash_pending_ = true;
+              ++p;
+            } else {
+              // A backslash takes the next byte with it, as the reader has it, and a carriage
+              // return and newline together.
+              if (p[1] == '\r' && p + 2 < end && p[2] == '\n') ++p;
+              if (p[1] == '\n') ++line_;
+              p += 2;
+            }
+            break;
+          default:
+            line_start_ = false;
+            token(WalkToken::MARK, c, {}, at(p), at(p) + 1);
+            ++p;
+            break;
+        }
+        break;
+      }
+      case Mode::BLOCK_COMMENT: {
+        if (star_ && *p == '/') {
+          star_ = false;
+          mode_ = Mode::CODE;
+          ++p;
+          break;
+        }
+        star_ = false;
+        const char* star = static_cast<const char*>(memchr(p, '*', static_cast<size_t>(end - p)));
+        const char* stop = star != nullptr ? star : end;
+        line_ += std::count(p, stop, '\n');
+        p = stop;
+        if (star != nullptr) {
+          star_ = true;
+          ++p;
+        }
+        break;
+      }
+      case Mode::LINE_COMMENT:
+        for (; p < end; ++p) {
+          if (escape_) {
+            escape_ = false;
+            if (*p == '\n') ++line_;
+            continue;
+          }
+          if (*p == '\\') {
+            escape_ = true;
+          } else if (*p == '\n') {
+            mode_ = Mode::CODE;  // the newline is read as code
+            break;
+          }
+        }
+        break;
+      case Mode::LITERAL:
+        for (; p < end; ++p) {
+          char c = *p;
+          if (c == '\n') ++line_;
+          if (escape_) {
+            escape_ = false;
+            continue;
+          }
+          if (c == '\\') {
+            escape_ = true;
+          } else if (c == quote_) {
+            ++p;
+            mode_ = Mode::CODE;
+            token(WalkToken::LITERAL, 0, {}, literal_begin_, at(p));
+            break;
+          }
+        }
+        break;
+      case Mode::DIRECTIVE:
+        for (; p < end; ++p) {
+          char c = *p;
+          if (c == '\n') ++line_;
+          if (directive_.size() < DIRECTIVE_LIMIT) {
+            directive_.push_back(c);
+          } else {
+            directive_too_long_ = true;
+          }
+          if (directive_comment_) {
+            if (directive_star_ && c == '/') directive_comment_ = false;
+            directive_star_ = c == '*';
+            continue;
+          }
+          if (directive_escape_) {  // a backslash takes the next byte along, a newline too
+            directive_escape_ = false;
+            continue;
+          }
+          if (c == '\\') {
+            directive_escape_ = true;
+            continue;
+          }
+          if (c == '\n') {
+            ++p;
+            directive_line();
+            mode_ = Mode::CODE;
+            line_start_ = true;
+            break;
+          }
+          if (directive_line_comment_) continue;
+          if (directive_slash_ && c == '*') {
+            directive_comment_ = true;
+            directive_star_ = false;
+          } else if (directive_slash_ && c == '/') {
+            directive_line_comment_ = true;
+          }
+          directive_slash_ = c == '/' && !directive_comment_ && !directive_line_comment_;
+        }
+        break;
+    }
+  }
+}
+
+void SourceWalker::end_name() {
+  bool number = name_[0] >= '0' && name_[0] <= '9';
+  token(number ? WalkToken::NUMBER : WalkToken::NAME, 0, name_, name_begin_,
+        name_begin_ + static_cast<int64_t>(name_.size()));
+  name_.clear();
+}
+
+void SourceWalker::finish() {
+  if (!name_.empty()) end_name();
+  if (slash_pending_) {
+    slash_pending_ = false;
+    token(WalkToken::MARK, '/', {}, slash_at_, slash_at_ + 1);
+  }
+  if (mode_ == Mode::DIRECTIVE) directive_line();
+  mode_ = Mode::CODE;
+  end_statement(false);
+}
+
+void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
+                         int64_t end) {
+  if (dead_) return;
+  WalkToken t{kind, mark, 0, static_cast<uint32_t>(text.size()), begin, end, line_};
+  if (contexts_.empty() || contexts_.back() == Context::LINKAGE) {
+    file_level_token(t, text);
+  } else if (contexts_.back() == Context::BODY) {
+    body_token(t, text);
+  } else {
+    // An aggregate's body or an initializer: only its braces count, and an aggregate's words are
+    // those of its statement.
+    if (contexts_.back() == Context::AGGREGATE && collecting_) collect(t, text);
+    if (kind == WalkToken::MARK && mark == '{') ++brace_depths_.back();
+    if (kind == WalkToken::MARK && mark == '}' && --brace_depths_.back() == 0) {
+      contexts_.pop_back();
+      brace_depths_.pop_back();
+    }
+  }
+}
+
+void SourceWalker::begin_statement(int64_t offset, bool in_body) {
+  collecting_ = true;
+  in_body_statement_ = in_body;
+  statement_too_long_ = statement_has_directive_ = statement_assigns_ = false;
+  statement_parens_ = 0;
+  statement_begin_ = offset;
+  tokens_.clear();
+  texts_.clear();
+  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset);
+}
+
+void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
+  if (!collecting_) return;
+  collecting_ = false;
+  if (listener_.statement == nullptr) return;
+  if (!hand_out || statement_too_long_) {
+    listener_.statement(listener_.context, nullptr);
+    return;
+  }
+  WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
+                  statement_begin_, end_statement_at_, ends_in_body};
+  listener_.statement(listener_.context, &s);
+}
+
+void SourceWalker::collect(const WalkToken& t, std::string_view text) {
+  if (statement_too_long_) return;
+  if (tokens_.size() == STATEMENT_LIMIT) {
+    statement_too_long_ = true;
+    return;
+  }
+  WalkToken kept = t;
+  if (!text.empty()) {
+    kept.text_at = static_cast<uint32_t>(texts_.size());
+    texts_.append(text);
+  }
+  tokens_.push_back(kept);
+}
+
+void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
+  if (!collecting_) begin_statement(t.begin, false);
+  if (t.kind == WalkToken::MARK) {
+    switch (t.mark) {
+      case '(': ++statement_parens_; break;
+      case ')': --statement_parens_; break;
+      case '=':
+        if (statement_parens_ == 0) statement_assigns_ = true;
+        break;
+      case ';':
+        end_statement_at_ = t.end;
+        end_statement(true);
+        return;
+      case '{': {
+        size_t n = tokens_.size();
+        auto is_word = [&](size_t i, std::string_view w) {
+          return tokens_[i].kind == WalkToken::NAME && std::string_view(texts_).substr(tokens_[i].text_at, tokens_[i].length) == w;
+        };
+        auto is_tag_word = [&](size_t i) { return is_word(i, "struct") || is_word(i, "union") || is_word(i, "enum"); };
+        if (statement_assigns_ || statement_parens_ > 0) {
+          contexts_.push_back(Context::INITIALIZER);
+          brace_depths_.push_back(1);
+          collect(t, text);
+          return;
+        }
+        if ((n >= 1 && is_tag_word(n - 1)) ||
+            (n >= 2 && is_tag_word(n - 2) && tokens_[n - 1].kind == WalkToken::NAME)) {
+          contexts_.push_back(Context::AGGREGATE);
+          brace_depths_.push_back(1);
+          collect(t, text);
+          return;
+        }
+        if (n == 2 && is_word(0, "extern") && tokens_[1].kind == WalkToken::LITERAL) {
+          end_statement(false);
+          contexts_.push_back(Context::LINKAGE);
+          brace_depths_.push_back(1);
+          return;
+        }
+        // A function body.
+        end_statement_at_ = t.begin;
+        end_statement(true, true);
+        body_open_ = t.begin;
+        body_declares_ = false;
+        int64_t skip_to = listener_.body_opens != nullptr ? listener_.body_opens(listener_.context, t.begin) : -1;
+        if (skip_to >= 0) {
+          mode_ = Mode::SKIP;
+          skip_to_ = skip_to;
+          return;
+        }
+        contexts_.push_back(Context::BODY);
+        brace_depths_.push_back(1);
+        statement_start_ = true;
+        previous_was_name_ = false;
+        open_call_count_ = 0;
+        body_parens_ = 0;
+        return;
+      }
+      case '}':
+        end_statement(false);
+        if (!contexts_.empty()) {  // the end of a linkage block
+          contexts_.pop_back();
+          brace_depths_.pop_back();
+        }
+        return;
+      default: break;
+    }
+  }
+  collect(t, text);
+}
+
+void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
+  bool name = t.kind == WalkToken::NAME;
+  // The arguments of the calls open: a token between a call's parentheses makes one, and a ","
+  // right between them another.
+  if (open_call_count_ > 0) {
+    OpenCall& call = open_calls_[open_call_count_ - 1];
+    bool closes = t.kind == WalkToken::MARK && t.mark == ')' && body_parens_ == call.depth;
+    if (!closes) call.any = true;
+    if (t.kind == WalkToken::MARK && t.mark == ',' && body_parens_ == call.depth) ++call.commas;
+  }
+  if (t.kind == WalkToken::MARK) {
+    char mark = t.mark;
+    if (mark == '(') {
+      ++body_parens_;
+      if (previous_was_name_ && !(collecting_ && !statement_assigns_) && listener_.call != nullptr) {
+        if (open_call_count_ == open_calls_.size()) open_calls_.emplace_back();
+        OpenCall& call = open_calls_[open_call_count_++];
+        call.name = previous_name_;
+        call.offset = previous_begin_;
+        call.depth = body_parens_;
+        call.commas = 0;
+        call.any = false;
+      }
+    } else if (mark == ')') {
+      if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+        const OpenCall& call = open_calls_[--open_call_count_];
+        listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
+      }
+      --body_parens_;
+    } else if (mark == ';' || mark == '{' || mark == '}') {
+      // No call's parentheses hold a statement's end: a macro is written otherwise.
+      open_call_count_ = 0;
+      body_parens_ = 0;
+    }
+    previous_was_name_ = false;
+    switch (mark) {
+      case '{':
+        if (collecting_ && statement_parens_ == 0) {
+          size_t n = tokens_.size();
+          auto is_tag = [&](size_t i) {
+            if (tokens_[i].kind != WalkToken::NAME) return false;
+            std::string_view w = std::string_view(texts_).substr(tokens_[i].text_at, tokens_[i].length);
+            return w == "struct" || w == "union" || w == "enum";
+          };
+          if ((n >= 1 && is_tag(n - 1)) || (n >= 2 && is_tag(n - 2) && tokens_[n - 1].kind == WalkToken::NAME)) {
+            contexts_.push_back(Context::AGGREGATE);
+            brace_depths_.push_back(1);
+            collect(t, text);
+            return;
+          }
+          if (statement_assigns_) {
+            contexts_.push_back(Context::INITIALIZER);
+            brace_depths_.push_back(1);
+            collect(t, text);
+            return;
+          }
+        }
+        end_statement(false);
+        ++brace_depths_.back();
+        statement_start_ = true;
+        return;
+      case '}':
+        end_statement(false);
+        statement_start_ = true;
+        if (--brace_depths_.back() == 0) {
+          contexts_.pop_back();
+          brace_depths_.pop_back();
+          if (listener_.body != nullptr) listener_.body(listener_.context, body_open_, t.end, body_declares_);
+        }
+        return;
+      case ';':
+        if (collecting_) {
+          end_statement_at_ = t.end;
+          for (const WalkToken& kept : tokens_) {
+            if (kept.kind == WalkToken::MARK && kept.mark == '(') body_declares_ = true;
+          }
+          end_statement(true);
+        }
+        statement_start_ = true;
+        return;
+      case '(':
+        ++statement_parens_;
+        break;
+      case ')':
+        --statement_parens_;
+        break;
+      case '=':
+        if (statement_parens_ == 0) statement_assigns_ = true;
+        break;
+      case ',':
+        if (statement_parens_ == 0) statement_assigns_ = false;
+        break;
+      default: break;
+    }
+    statement_start_ = false;
+    if (collecting_) collect(t, text);
+    return;
+  }
+  if (statement_start_) {
+    statement_start_ = false;
+    if (name && opens_declaration(text)) begin_statement(t.begin, true);
+  }
+  if (collecting_) collect(t, text);
+  previous_was_name_ = name && !is_keyword(text) && !is_type_keyword(text);
+  if (previous_was_name_) {
+    previous_name_.assign(text);
+    previous_begin_ = t.begin;
+  }
+}
+
+void SourceWalker::directive_line() {
+  if (collecting_) statement_has_directive_ = true;
+  // The conditional arms it opens and closes.
+  size_t at = 0;
+  while (at < directive_.size() && (directive_[at] == ' ' || directive_[at] == '\t')) ++at;
+  size_t name_end = at;
+  while (name_end < directive_.size() && is_word_char(directive_[name_end])) ++name_end;
+  std::string_view directive = std::string_view(directive_).substr(at, name_end - at);
+  bool opens = directive == "if" || directive == "ifdef" || directive == "ifndef";
+  bool alternative = directive == "elif" || directive == "elifdef" || directive == "elifndef" || directive == "else";
+  if (dead_) {
+    // Passed over: only the conditionals nested in it are counted, up to the one that ends it.
+    if (opens) ++dead_nesting_;
+    if (directive == "endif" && dead_nesting_ > 0) {
+      --dead_nesting_;
+      return;
+    }
+    if (dead_nesting_ > 0 || (!alternative && directive != "endif")) return;
+    if (alternative && dead_to_endif_) return;
+    dead_ = false;
+  }
+  if (opens) {
+    arms_.push_back(next_arm_++);
+    // "#if 0" and "#if 1", blanks and comments around the digit aside, as the reader reads them.
+    int fixed = -1;
+    if (directive == "if") {
+      std::string rest;
+      for (size_t i = name_end; i < directive_.size(); ++i) {
+        char c = directive_[i];
+        if (c == '/' && i + 1 < directive_.size() && directive_[i + 1] == '*') {
+          size_t close = directive_.find("*/", i + 2);
+          i = close == std::string::npos ? directive_.size() : close + 1;
+          continue;
+        }
+        if (c == '/' && i + 1 < directive_.size() && directive_[i + 1] == '/') break;
+        if (c == '\\' && i + 1 < directive_.size()) {
+          ++i;
+          continue;
+        }
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') rest.push_back(c);
+      }
+      if (rest == "0") fixed = 0;
+      if (rest == "1") fixed = 1;
+    }
+    taken_arms_.push_back(fixed == 1);
+    if (fixed == 0) {
+      dead_ = true;
+      dead_to_endif_ = false;
+      dead_nesting_ = 0;
+    }
+  } else if (alternative) {
+    if (!arms_.empty()) arms_.back() = next_arm_++;
+    if (!taken_arms_.empty() && taken_arms_.back()) {
+      dead_ = true;
+      dead_to_endif_ = true;
+      dead_nesting_ = 0;
+    }
+  } else if (directive == "endif") {
+    if (!arms_.empty()) arms_.pop_back();
+    if (!taken_arms_.empty()) taken_arms_.pop_back();
+  }
+  if (dead_ || listener_.define == nullptr || directive_too_long_) return;
+  // The line's text without its comments and line splices.
+  std::string line;
+  for (size_t i = 0; i < directive_.size(); ++i) {
+    char c = directive_[i];
+    if (c == '\\' && i + 1 < directive_.size() && directive_[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < directive_.size() && directive_[i + 1] == '*') {
+      size_t close = directive_.find("*/", i + 2);
+      i = close == std::string::npos ? directive_.size() : close + 1;
+      line.push_back(' ');
+      continue;
+    }
+    if (c == '/' && i + 1 < directive_.size() && directive_[i + 1] == '/') break;
+    if (c == '\n') break;
+    line.push_back(c);
+  }
+  size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  };
+  auto word = [&] {
+    size_t begin = i;
+    while (i < line.size() && is_word_char(line[i])) ++i;
+    return std::string_view(line).substr(begin, i - begin);
+  };
+  skip_blanks();
+  if (word() != "define") return;
+  skip_blanks();
+  std::string_view name = word();
+  if (name.empty()) return;
+  std::vector<std::string> parameters;
+  if (i < line.size() && line[i] == '(') {
+    ++i;
+    for (;;) {
+      skip_blanks();
+      std::string_view parameter = word();
+      if (!parameter.empty()) parameters.emplace_back(parameter);
+      skip_blanks();
+      if (i < line.size() && line[i] == '.') {
+        while (i < line.size() && line[i] == '.') ++i;
+        parameters.emplace_back("__VA_ARGS__");
+        skip_blanks();
+      }
+      if (i >= line.size() || line[i] == ')') break;
+      if (line[i] != ',') return;
+      ++i;
+    }
+    if (i >= line.size()) return;
+    ++i;
+  }
+  std::string name_text(name);
+  listener_.define(listener_.context, name_text, parameters, std::string_view(line).substr(i));
+}

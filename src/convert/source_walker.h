@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The conversion's own walk through a source's text, as the bytes come, in pieces of any size:
+// its tokens, each with where it stands, and the structure they make. Statements at file level
+// are handed out whole; in a function body, the statements that open as declarations do, and every
+// name followed by "(" outside them (a call); at the end of each function body, where it stood.
+// Directive lines are handed out with their texts, and comments and literals are passed over. It
+// does not preprocess: every arm of a conditional is read, and a macro is the name it is written as.
+
+struct WalkToken {
+  enum Kind : uint8_t { NAME, NUMBER, LITERAL, MARK };
+  Kind kind;
+  char mark;          // the character, for a MARK
+  uint32_t text_at;   // for a NAME or NUMBER: where its text stands in the statement's texts
+  uint32_t length;
+  int64_t begin;      // where its first byte stands in the input
+  int64_t end;        // one past its last byte
+  int64_t line;       // the line it begins on
+};
+
+// A statement as the walker collected it: its tokens up to its ";" (which is not among them).
+struct WalkStatement {
+  const WalkToken* tokens;
+  size_t count;
+  const std::string* texts;  // the texts of its names and numbers
+  bool in_body;              // a declaration in a function body, not a statement at file level
+  bool has_directive;        // a directive line stands among its tokens
+  int64_t begin;             // where its first token stands
+  int64_t end;               // one past its ";", or where the body's "{" stands
+  bool ends_in_body = false; // a function's header, which a body ends: no declaration
+
+  std::string_view text(const WalkToken& t) const { return std::string_view(*texts).substr(t.text_at, t.length); }
+  bool is(size_t i, char mark) const {
+    return i < count && tokens[i].kind == WalkToken::MARK && tokens[i].mark == mark;
+  }
+  bool is_name(size_t i) const { return i < count && tokens[i].kind == WalkToken::NAME; }
+};
+
+// What the walker tells whoever runs it: a record of that one's procedures, each called with
+// `context`. Any may be null.
+struct WalkListener {
+  void* context = nullptr;
+  // A statement begins with the token at `offset` (at file level, or a declaration in a body):
+  // its bytes may be rewritten once it is complete.
+  void (*statement_begins)(void* context, int64_t offset) = nullptr;
+  // The statement that began is complete (or, with `statement` null, turned out to be none that
+  // is handed out: one too long to keep, or one a brace block ends that is no function body).
+  void (*statement)(void* context, const WalkStatement* statement) = nullptr;
+  // A name followed by "(" in a function body, outside the declarators of a declaration: a call,
+  // with `arguments` arguments, told where its ")" closes it.
+  void (*call)(void* context, std::string_view name, int64_t offset, int arguments) = nullptr;
+  // A function body opens with the "{" at `offset`; the walk passes over it, without reading
+  // it, where this returns the offset one past its "}" (else -1).
+  int64_t (*body_opens)(void* context, int64_t offset) = nullptr;
+  // A function body that opened with the "{" at `open` ends just before `end`; `declares` tells
+  // whether a declaration with a "(" opened a statement in it.
+  void (*body)(void* context, int64_t open, int64_t end, bool declares) = nullptr;
+  // A "#define" line: the macro's name, its parameters' names, and its replacement text.
+  void (*define)(void* context, std::string_view name, const std::vector<std::string>& parameters,
+                 std::string_view replacement) = nullptr;
+};
+
+// Whether a word opens a declaration in a function body: a storage class, a type keyword,
+// "struct", "union", "enum" or "typedef", or a typedef name of `type_names`.
+class TypeNames;
+
+class SourceWalker {
+ public:
+  // `type_names`: the typedef names a declaration in a body may open with; null for none.
+  SourceWalker(const WalkListener& listener, const TypeNames* type_names);
+
+  // The next `size` bytes of the input, which begin at `offset`.
+  void feed(const char* data, size_t size, int64_t offset);
+  // The end of the input.
+  void finish();
+  // The line the walk stands on.
+  int64_t line() const { return line_; }
+  // The arms of conditionals the walk stands in, outermost first, each by a number of its own:
+  // text in the arms of another list is compiled with it only where this list begins that one.
+  const std::vector<uint32_t>& arms() const { return arms_; }
+
+  // Statements longer than this many tokens are not collected.
+  static constexpr size_t STATEMENT_LIMIT = 65536;
+  // A directive line's text is kept up to this many bytes.
+  static constexpr size_t DIRECTIVE_LIMIT = 65536;
+
+ private:
+  enum class Mode : uint8_t { CODE, BLOCK_COMMENT, LINE_COMMENT, LITERAL, DIRECTIVE, SKIP };
+  enum class Context : uint8_t { LINKAGE, BODY, AGGREGATE, INITIALIZER };
+
+  void token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin, int64_t end);
+  void end_name();
+  void directive_line();
+  void file_level_token(const WalkToken& t, std::string_view text);
+  void body_token(const WalkToken& t, std::string_view text);
+  void collect(const WalkToken& t, std::string_view text);
+  void begin_statement(int64_t offset, bool in_body);
+  void end_statement(bool hand_out, bool ends_in_body = false);
+  bool opens_declaration(std::string_view word) const;
+
+  WalkListener listener_;
+  const TypeNames* type_names_;
+
+  // Reading.
+  Mode mode_ = Mode::CODE;
+  int64_t line_ = 1;
+  bool line_start_ = true;      // only blanks, tabs and comments since the last newline
+  bool slash_pending_ = false;  // a "/" ended the last piece
+  int64_t slash_at_ = 0;
+  bool backslash_pending_ = false;  // a backslash ended the last piece, outside a literal
+  bool star_ = false;           // in a comment: the last byte was "*"
+  bool escape_ = false;         // in a literal or a line comment: a backslash takes the next byte
+  char quote_ = 0;
+  int64_t literal_begin_ = 0;
+  std::string name_;            // the name or number being read
+  int64_t name_begin_ = -1;
+  std::string directive_;       // the directive line being read
+  bool directive_too_long_ = false;
+  int64_t directive_begin_ = 0;
+  bool directive_comment_ = false;  // in a comment on a directive line
+  bool directive_star_ = false;
+  bool directive_escape_ = false;
+  bool directive_slash_ = false;         // the last byte was a "/" that may open a comment
+  bool directive_line_comment_ = false;  // in a "//" comment on a directive line
+  int64_t skip_to_ = -1;        // in SKIP mode: the offset where the walk goes on
+
+  // The arms of conditionals open, and the number the next arm takes.
+  std::vector<uint32_t> arms_;
+  uint32_t next_arm_ = 1;
+  // The arm being passed over, as the reader passes it: that of an "#if 0", and those after an
+  // "#if 1" arm. Its text makes no tokens, and its quotes open no literal. `dead_nesting_`
+  // counts the conditionals opened inside it.
+  bool dead_ = false;
+  bool dead_to_endif_ = false;  // after an "#if 1" arm: up to its "#endif", not its next arm
+  int64_t dead_nesting_ = 0;
+  // For each conditional open, whether its first arm was "#if 1": its later arms are dead.
+  std::vector<bool> taken_arms_;
+
+  // Structure.
+  std::vector<Context> contexts_;
+  std::vector<int64_t> brace_depths_;  // for each context, the braces open inside it
+  int64_t body_open_ = -1;       // the "{" of the function body being read
+  bool body_declares_ = false;
+  bool statement_start_ = true;  // in a body: the next token begins a statement
+  bool previous_was_name_ = false;  // in a body: the last token was a name (not a keyword)
+  std::string previous_name_;
+  int64_t previous_begin_ = 0;
+  // The calls whose ")" has not come yet, innermost last: each with the depth of parentheses its
+  // "(" opened, and its arguments so far.
+  struct OpenCall {
+    std::string name;
+    int64_t offset;
+    int64_t depth;
+    int commas;
+    bool any;  // a token stands between its parentheses
+  };
+  std::vector<OpenCall> open_calls_;
+  size_t open_call_count_ = 0;  // of open_calls_, those in use (the rest keep their storage)
+  int64_t body_parens_ = 0;     // in a body: "(" not closed
+  // The statement being collected.
+  bool collecting_ = false;
+  bool in_body_statement_ = false;
+  bool statement_too_long_ = false;
+  bool statement_has_directive_ = false;
+  bool statement_assigns_ = false;  // a "=" at its own depth: what follows are expressions
+  int64_t statement_parens_ = 0;
+  int64_t statement_begin_ = 0;
+  int64_t end_statement_at_ = 0;  // one past the ";" that ends it
+  std::vector<WalkToken> tokens_;
+  std::string texts_;
+};

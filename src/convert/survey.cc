@@ -1,0 +1,233 @@
+#include "convert/survey.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "convert/declarators.h"
+#include "language/char_classes.h"
+
+namespace {
+
+template <typename Value>
+uint64_t hash(std::string_view name) {
+  return NameTable<Value>::hash_of(name);
+}
+
+bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
+
+constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
+
+// The names followed by "(" in a macro's replacement text, but for its parameters' and those in
+// literals.
+void calls_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& calls) {
+  calls.clear();
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      ++i;
+      continue;
+    }
+    if (!is_word_char(c)) {
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < text.size() && is_word_char(text[i])) ++i;
+    std::string_view name = text.substr(begin, i - begin);
+    size_t after = i;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+    if (after == text.size() || text[after] != '(' || (name[0] >= '0' && name[0] <= '9')) continue;
+    if (begin > 0 && text[begin - 1] == '#') continue;  // stringized or pasted
+    if (std::find(parameters.begin(), parameters.end(), name) != parameters.end()) continue;
+    calls.push_back(name);
+  }
+}
+
+}  // namespace
+
+Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findings_(run.files[file]) {}
+
+WalkListener Survey::listener() {
+  WalkListener l;
+  l.context = this;
+  l.statement = [](void* self, const WalkStatement* s) { static_cast<Survey*>(self)->statement(s); };
+  l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
+    static_cast<Survey*>(self)->call(name, offset, arguments);
+  };
+  l.body_opens = [](void* self, int64_t offset) -> int64_t {
+    static_cast<Survey*>(self)->body_opens(offset);
+    return -1;
+  };
+  l.body = [](void* self, int64_t open, int64_t end, bool declares) {
+    static_cast<Survey*>(self)->body(open, end, declares);
+  };
+  l.define = [](void* self, std::string_view name, const std::vector<std::string>& parameters,
+                std::string_view replacement) { static_cast<Survey*>(self)->define(name, parameters, replacement); };
+  return l;
+}
+
+void Survey::statement(const WalkStatement* s) {
+  if (s == nullptr || s->ends_in_body) return;
+  size_t specifiers = 0;
+  std::vector<Declarator> declarators;
+  if (read_declarators(*s, specifiers, declarators)) {
+    for (const Declarator& d : declarators) {
+      if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
+      std::string_view name = s->text(s->tokens[d.name]);
+      if (s->in_body) {
+        body_declared_.at(name, hash<bool>(name)) = true;
+      } else {
+        int64_t& at = declared_at_.at(name, hash<int64_t>(name));
+        if (at == 0) at = s->begin + 1;  // kept one past, so that 0 says none
+      }
+    }
+  }
+  if (s->in_body) return;
+  std::vector<std::string_view> tags, typedefs;
+  tags_and_typedefs(*s, tags, typedefs);
+  for (std::string_view tag : tags) type_declarations_.push_back(TypeDeclaration{std::string(tag), true, s->begin, s->end});
+  for (std::string_view name : typedefs) {
+    type_declarations_.push_back(TypeDeclaration{std::string(name), false, s->begin, s->end});
+    run_.type_names.add(name);
+  }
+}
+
+void Survey::body_opens(int64_t offset) {
+  body_ = offset;
+  if (walker_ != nullptr) body_arms_.emplace_back(offset, walker_->arms());
+  body_declared_.clear();
+  // The definitions whose bodies have opened by now are defined for the calls that follow.
+  for (; definitions_seen_ < findings_.definitions.size() && findings_.definitions[definitions_seen_].body_open <= offset;
+       ++definitions_seen_) {
+    const std::string& name = findings_.definitions[definitions_seen_].name;
+    if (!name.empty()) defined_.at(name, hash<bool>(name)) = true;
+  }
+  in_definition_ = false;
+  for (; definition_bodies_seen_ < findings_.definition_bodies.size() &&
+         findings_.definition_bodies[definition_bodies_seen_].first <= offset;
+       ++definition_bodies_seen_) {
+    in_definition_ = in_definition_ || findings_.definition_bodies[definition_bodies_seen_].first == offset;
+  }
+}
+
+void Survey::call(std::string_view name, int64_t offset, int arguments) {
+  // Only the bodies of definitions the analysis found count: not an arm no compiler reads.
+  if (!in_definition_) return;
+  Arguments& counted = arguments_.at(name, hash<Arguments>(name));
+  if (counted.fewest < 0 || arguments < counted.fewest) counted.fewest = arguments;
+  counted.most = std::max(counted.most, arguments);
+  uint64_t h = hash<bool>(name);
+  if (defined_.find(name, h) != nullptr || body_declared_.find(name, h) != nullptr) return;
+  if (declared_at_.find(name, hash<int64_t>(name)) != nullptr) return;
+  Call& first = first_call_.at(name, hash<Call>(name));
+  if (first.offset < 0) first = Call{offset, body_};
+}
+
+void Survey::body(int64_t open, int64_t end, bool declares) {
+  findings_.bodies.push_back(FileBody{open, end, declares});
+  body_declared_.clear();
+  in_definition_ = false;
+}
+
+void Survey::define(std::string_view name, const std::vector<std::string>& parameters, std::string_view replacement) {
+  std::vector<std::string_view> calls;
+  calls_in(replacement, parameters, calls);
+  for (std::string_view callee : calls) {
+    if (callee != name) run_.add_macro_call(name, callee);
+  }
+}
+
+const std::vector<uint32_t>* Survey::arms_of(int64_t body) const {
+  auto at = std::lower_bound(body_arms_.begin(), body_arms_.end(), body,
+                             [](const auto& entry, int64_t offset) { return entry.first < offset; });
+  return at != body_arms_.end() && at->first == body ? &at->second : nullptr;
+}
+
+int64_t Survey::types_declared_by(std::string_view text) const {
+  int64_t latest = -1;
+  bool after_tag_word = false;
+  for (size_t i = 0; i < text.size();) {
+    if (!is_word_char(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < text.size() && is_word_char(text[i])) ++i;
+    std::string_view word = text.substr(begin, i - begin);
+    const int64_t* at = after_tag_word ? tags_.find(word, hash<int64_t>(word)) : typedefs_.find(word, hash<int64_t>(word));
+    if (at != nullptr) latest = std::max(latest, *at);
+    after_tag_word = word == "struct" || word == "union" || word == "enum";
+  }
+  return latest;
+}
+
+void Survey::finish() {
+  // The declarations of tags and typedef names, but for those of definitions' headers.
+  const std::vector<std::pair<int64_t, int64_t>>& definitions = findings_.definition_bodies;
+  size_t next = 0;
+  for (const TypeDeclaration& t : type_declarations_) {
+    while (next < definitions.size() && definitions[next].second < t.begin) ++next;
+    if (next < definitions.size() && definitions[next].second >= 0 && definitions[next].second < t.end) continue;
+    (t.tag ? tags_ : typedefs_).at(t.name, hash<int64_t>(t.name)) = t.begin;
+  }
+
+  // The first call of each function through a macro, where no declaration of it was in scope.
+  NameTable<Call> through_macros;
+  std::vector<std::string> callees;
+  first_call_.for_each([&](std::string_view name, const Call& call) {
+    if (!run_.is_macro(name)) return;
+    run_.calls_of_macro(name, callees);
+    for (const std::string& callee : callees) {
+      Call& first = through_macros.at(callee, hash<Call>(callee));
+      if (first.offset < 0 || call.offset < first.offset) first = call;
+    }
+  });
+
+  NameTable<bool> planned;
+  for (size_t k = 0; k < findings_.definitions.size(); ++k) {
+    FileDefinition& d = findings_.definitions[k];
+    if (d.name.empty()) continue;
+    if (const Arguments* counted = arguments_.find(d.name, hash<Arguments>(d.name))) {
+      d.fewest_arguments = counted->fewest;
+      d.most_arguments = counted->most;
+    }
+    bool& seen = planned.at(d.name, hash<bool>(d.name));
+    if (seen || d.form == DefinitionForm::OLD_STYLE) continue;  // a second definition, in another arm
+    seen = true;
+    const int64_t* declared = declared_at_.find(d.name, hash<int64_t>(d.name));
+    int64_t cover = std::min(declared != nullptr ? *declared - 1 : NEVER, d.statement_begin >= 0 ? d.statement_begin : NEVER);
+    Call first;
+    for (const NameTable<Call>* calls : {&first_call_, &through_macros}) {
+      const Call* call = calls->find(d.name, hash<Call>(d.name));
+      if (call != nullptr && call->offset >= 0 && call->offset < cover && (first.offset < 0 || call->offset < first.offset)) {
+        first = *call;
+      }
+    }
+    if (first.offset < 0) continue;
+    int64_t place = -1;
+    for (const auto& [body_open, statement_begin] : findings_.definition_bodies) {
+      if (body_open == first.body) place = statement_begin;
+    }
+    if (place < 0) continue;
+    int64_t types_at = types_declared_by(d.head);
+    for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
+    const std::vector<uint32_t>* defined_in = arms_of(d.body_open);
+    const std::vector<uint32_t>* called_in = arms_of(first.body);
+    if (types_at >= place) {
+      d.no_prototype_place = "called above it, before a type its prototype names is declared";
+    } else if (defined_in == nullptr || called_in == nullptr || defined_in->size() > called_in->size() ||
+               !std::equal(defined_in->begin(), defined_in->end(), called_in->begin())) {
+      // A prototype before the call is compiled where the definition may not be.
+      d.no_prototype_place = "called above it from outside the conditional arms it is defined in";
+    } else {
+      d.prototype_at = place;
+    }
+  }
+  // The calls of the functions it does not define, for the inputs that do.
+  arguments_.for_each([&](std::string_view name, const Arguments& counted) {
+    if (planned.find(name, hash<bool>(name)) == nullptr) run_.add_calls(name, counted.fewest, counted.most);
+  });
+}

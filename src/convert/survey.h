@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "conditions/name_table.h"
+#include "convert/run_definitions.h"
+#include "convert/source_walker.h"
+
+// What the first reading of an input learns from its walk, beside its definitions: which of its
+// functions are called above their definitions with no declaration in scope, and where a
+// prototype of each can stand: on a line of its own before the first definition that calls it, and
+// after every declaration at file level in the input of a tag or typedef name that its types use
+// (a tag that the input only uses, not defines, comes from a header). Where none can, the
+// definition stays in old style. Calls are those of the definitions' bodies, and those of the
+// macros they use; their arguments are counted.
+class Survey {
+ public:
+  Survey(RunDefinitions& run, size_t file);
+  Survey(const Survey&) = delete;
+  Survey& operator=(const Survey&) = delete;
+
+  // The listener of the input's walk, and the walk.
+  WalkListener listener();
+  void watch(const SourceWalker* walker) { walker_ = walker; }
+  // After the input's end: the prototypes it needs are added to its edits.
+  void finish();
+
+ private:
+  struct Call {
+    int64_t offset = -1;
+    int64_t body = -1;  // the "{" of the body it stands in
+  };
+  // The fewest and the most arguments a function is called with.
+  struct Arguments {
+    int fewest = -1;
+    int most = -1;
+  };
+
+  void statement(const WalkStatement* statement);
+  void call(std::string_view name, int64_t offset, int arguments);
+  void body_opens(int64_t offset);
+  void body(int64_t open, int64_t end, bool declares);
+  void define(std::string_view name, const std::vector<std::string>& parameters, std::string_view replacement);
+  // The latest of the declarations at file level of the tags and typedef names that `text` (a
+  // definition's head or a parameter's type) names, or -1.
+  int64_t types_declared_by(std::string_view text) const;
+  // The arms of conditionals the body that opens at `body` stands in, or null for none known.
+  const std::vector<uint32_t>* arms_of(int64_t body) const;
+
+  RunDefinitions& run_;
+  size_t file_;
+  FileFindings& findings_;
+  const SourceWalker* walker_ = nullptr;
+  // The arms of conditionals each body stands in, in the order of the bodies.
+  std::vector<std::pair<int64_t, std::vector<uint32_t>>> body_arms_;
+
+  size_t definitions_seen_ = 0;       // of the findings' definitions, those whose bodies opened
+  size_t definition_bodies_seen_ = 0;
+  NameTable<bool> defined_;           // functions defined so far
+  bool in_definition_ = false;        // the body being walked is a definition's
+  int64_t body_ = -1;                 // the "{" of the body being walked
+  NameTable<int64_t> declared_at_;    // the first declaration at file level of each function
+  NameTable<bool> body_declared_;     // functions the body being walked declares
+  NameTable<Call> first_call_;        // the first call not in the scope of a declaration
+  NameTable<Arguments> arguments_;    // of every call
+  // The declarations at file level of tags and of typedef names, each with its statement's
+  // place: a definition's header is none, and only once every definition is known can they be
+  // told apart.
+  struct TypeDeclaration {
+    std::string name;
+    bool tag;
+    int64_t begin;
+    int64_t end;
+  };
+  std::vector<TypeDeclaration> type_declarations_;
+  NameTable<int64_t> tags_;           // the last declaration at file level of each tag
+  NameTable<int64_t> typedefs_;       // and of each typedef name
+};
