@@ -162,7 +162,9 @@ void Converter::rewrite_definition(const Definition& found) {
   // "int" where no word gives the return type, for a definition in prototype form once converted.
   auto write_implicit_int = [&] {
     if (found.implicit_int_at >= 0) {
-      findings_->edits.push_back(Edit{found.implicit_int_at, found.implicit_int_at, std::string(IMPLICIT_INT), index});
+      Edit edit{found.implicit_int_at, found.implicit_int_at, std::string(IMPLICIT_INT), index};
+      edit.implicit_int = true;
+      findings_->edits.push_back(std::move(edit));
     }
   };
   bool readable = holding() && hold_from_ == found.list_open + 1 && found.body_open >= taken_to_;

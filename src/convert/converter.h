@@ -32,6 +32,7 @@ struct Edit {
   std::string text;
   size_t definition = NO_DEFINITION;  // the file's definition it rewrites, where it does
   bool own_line = false;  // an insertion that stands on a line of its own, before the others there
+  bool implicit_int = false;  // the "int" written where no word gives a definition's type
 };
 
 // How a definition stands once converted.

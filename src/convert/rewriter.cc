@@ -39,7 +39,7 @@ Rewriter::Rewriter(const RunDefinitions& run, size_t file, std::vector<FileMessa
 int Rewriter::write(int fd, unsigned char* buffer, size_t capacity) {
   WalkListener listener;
   listener.context = this;
-  listener.statement_begins = [](void* self, int64_t offset) { static_cast<Rewriter*>(self)->hold_from_ = offset; };
+  listener.statement_begins = [](void* self, int64_t offset, bool) { static_cast<Rewriter*>(self)->hold_from_ = offset; };
   listener.statement = [](void* self, const WalkStatement* s) { static_cast<Rewriter*>(self)->statement(s); };
   listener.body_opens = [](void* self, int64_t offset) { return static_cast<Rewriter*>(self)->body_opens(offset); };
   listener.define = [](void* self, std::string_view name, const std::vector<std::string>&, std::string_view) {

@@ -72,6 +72,12 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
     }  // a backslash before anything else is passed over
   }
   while (p < end) {
+    // Most of a body is read by its fast walk, which stops where the tokens matter.
+    if (mode_ == Mode::CODE && !contexts_.empty() && contexts_.back() == Context::BODY && !collecting_ &&
+        !dead_ && name_.empty()) {
+      p = fast_body(p, end, data, offset);
+      if (p == end) break;
+    }
     switch (mode_) {
       case Mode::SKIP: {
         // The rest of a body that no one needs read: only its newlines are counted.
@@ -272,6 +278,153 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
         break;
     }
   }
+  remember_tail(data, end, offset);
+}
+
+void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
+  const char* q = end;
+  while (q > data && (q[-1] == ' ' || q[-1] == '\t' || q[-1] == '\r' || q[-1] == '\n')) --q;
+  bool blanks = q != end;
+  const char* r = q;
+  while (r > data && is_word_char(r[-1])) --r;
+  if (r == data && q == data) {  // blanks alone: the name before them stays the tail
+    tail_blanks_ = tail_blanks_ || blanks;
+    return;
+  }
+  if (r == data && !tail_blanks_) {
+    tail_name_.append(r, static_cast<size_t>(q - r));  // the name goes on from the piece before
+  } else {
+    tail_name_.assign(r, static_cast<size_t>(q - r));
+    tail_name_begin_ = offset + (r - data);
+  }
+  tail_blanks_ = blanks;
+}
+
+namespace {
+
+// The bytes where a body's fast walk stops: those of calls, statements and blocks, and those that
+// may begin a comment, a literal, a line splice or a directive line.
+constexpr auto BODY_STOPS = [] {
+  struct Table {
+    bool at[256];
+  } table{};
+  for (unsigned char c : {'(', ')', '{', '}', ';', ',', '/', '"', '\'', '\\', '\n'}) table.at[c] = true;
+  return table;
+}();
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+const char* SourceWalker::fast_body(const char* p, const char* end, const char* data, int64_t offset) {
+  auto at = [&](const char* q) { return offset + (q - data); };
+  while (p < end) {
+    if (statement_start_) {
+      // The word that begins a statement may open a declaration: that statement is read token by
+      // token.
+      while (p < end && (is_blank_byte(*p) || *p == '\n')) {
+        if (*p == '\n') {
+          ++line_;
+          line_start_ = true;
+        }
+        ++p;
+      }
+      if (p == end || *p == '/' || *p == '"' || *p == '\'' || *p == '\\' || (*p == '#' && line_start_)) return p;
+      line_start_ = false;
+      if (is_word_char(*p)) {
+        const char* q = p;
+        while (q < end && is_word_char(*q)) ++q;
+        if (q == end || opens_declaration(std::string_view(p, static_cast<size_t>(q - p)))) return p;
+      }
+      statement_start_ = false;
+    }
+    while (p < end && !BODY_STOPS.at[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) break;
+    switch (*p) {
+      case '\n':
+        ++line_;
+        ++p;
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        if (p == end || *p == '#') {
+          line_start_ = true;
+          return p;
+        }
+        break;
+      case '/':
+      case '"':
+      case '\'':
+      case '\\':
+        line_start_ = false;
+        return p;
+      case '(': {
+        ++body_parens_;
+        // The name right before it, blanks aside, makes a call; a keyword does not. At the start
+        // of a piece, the name may stand at the end of the piece before.
+        const char* q = p;
+        while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
+        const char* name_end = q;
+        while (q > data && is_word_char(q[-1])) --q;
+        std::string_view name(q, static_cast<size_t>(name_end - q));
+        int64_t name_at = at(q);
+        std::string joined;
+        if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
+          joined = tail_name_;
+          joined.append(name);
+          name = joined;
+          name_at = tail_name_begin_;
+        }
+        if (!name.empty() && !(name[0] >= '0' && name[0] <= '9') && !is_keyword(name) &&
+            !is_type_keyword(name) && listener_.call != nullptr) {
+          if (open_call_count_ == open_calls_.size()) open_calls_.emplace_back();
+          OpenCall& call = open_calls_[open_call_count_++];
+          call.name.assign(name);
+          call.offset = name_at;
+          call.depth = body_parens_;
+          call.commas = 0;
+          const char* next = p + 1;
+          while (next < end && (is_blank_byte(*next) || *next == '\n')) ++next;
+          call.any = next == end || *next != ')';
+        }
+        ++p;
+        break;
+      }
+      case ')':
+        if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+          const OpenCall& call = open_calls_[--open_call_count_];
+          listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
+        }
+        --body_parens_;
+        ++p;
+        break;
+      case ',':
+        if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+          ++open_calls_[open_call_count_ - 1].commas;
+        }
+        ++p;
+        break;
+      case ';':
+      case '{':
+        open_call_count_ = 0;
+        body_parens_ = 0;
+        if (*p == '{') ++brace_depths_.back();
+        statement_start_ = true;
+        ++p;
+        break;
+      case '}':
+        open_call_count_ = 0;
+        body_parens_ = 0;
+        statement_start_ = true;
+        ++p;
+        if (--brace_depths_.back() == 0) {
+          contexts_.pop_back();
+          brace_depths_.pop_back();
+          if (listener_.body != nullptr) listener_.body(listener_.context, body_open_, at(p), body_declares_);
+          return p;
+        }
+        break;
+    }
+  }
+  return p;
 }
 
 void SourceWalker::end_name() {
@@ -320,7 +473,7 @@ void SourceWalker::begin_statement(int64_t offset, bool in_body) {
   statement_begin_ = offset;
   tokens_.clear();
   texts_.clear();
-  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset);
+  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset, in_body);
 }
 
 void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
@@ -493,8 +646,22 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
       case ';':
         if (collecting_) {
           end_statement_at_ = t.end;
-          for (const WalkToken& kept : tokens_) {
-            if (kept.kind == WalkToken::MARK && kept.mark == '(') body_declares_ = true;
+          // A name followed by "(" in a declarator, before any "=": it may declare a function.
+          int64_t depth = 0;
+          bool assigns = false;
+          for (size_t i = 0; i < tokens_.size(); ++i) {
+            const WalkToken& kept = tokens_[i];
+            if (kept.kind != WalkToken::MARK) continue;
+            if (kept.mark == '(') {
+              if (depth == 0 && !assigns && i > 0 && tokens_[i - 1].kind == WalkToken::NAME) body_declares_ = true;
+              ++depth;
+            } else if (kept.mark == ')') {
+              --depth;
+            } else if (depth == 0 && kept.mark == '=') {
+              assigns = true;
+            } else if (depth == 0 && kept.mark == ',') {
+              assigns = false;
+            }
           }
           end_statement(true);
         }

@@ -48,7 +48,7 @@ struct WalkListener {
   void* context = nullptr;
   // A statement begins with the token at `offset` (at file level, or a declaration in a body):
   // its bytes may be rewritten once it is complete.
-  void (*statement_begins)(void* context, int64_t offset) = nullptr;
+  void (*statement_begins)(void* context, int64_t offset, bool in_body) = nullptr;
   // The statement that began is complete (or, with `statement` null, turned out to be none that
   // is handed out: one too long to keep, or one a brace block ends that is no function body).
   void (*statement)(void* context, const WalkStatement* statement) = nullptr;
@@ -95,6 +95,10 @@ class SourceWalker {
   enum class Context : uint8_t { LINKAGE, BODY, AGGREGATE, INITIALIZER };
 
   void token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin, int64_t end);
+  // The fast walk of a body, not in a declaration, from `p`: returns where the tokens matter.
+  const char* fast_body(const char* p, const char* end, const char* data, int64_t offset);
+  // Keeps the name that ends a piece, blanks after it aside, for a "(" at the start of the next.
+  void remember_tail(const char* data, const char* end, int64_t offset);
   void end_name();
   void directive_line();
   void file_level_token(const WalkToken& t, std::string_view text);
@@ -163,6 +167,9 @@ class SourceWalker {
   std::vector<OpenCall> open_calls_;
   size_t open_call_count_ = 0;  // of open_calls_, those in use (the rest keep their storage)
   int64_t body_parens_ = 0;     // in a body: "(" not closed
+  std::string tail_name_;       // the name that ended the last piece
+  int64_t tail_name_begin_ = 0;
+  bool tail_blanks_ = false;    // blanks stood after it
   // The statement being collected.
   bool collecting_ = false;
   bool in_body_statement_ = false;

@@ -53,6 +53,9 @@ Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findi
 WalkListener Survey::listener() {
   WalkListener l;
   l.context = this;
+  l.statement_begins = [](void* self, int64_t offset, bool in_body) {
+    if (!in_body) static_cast<Survey*>(self)->statement_begins_.push_back(offset);
+  };
   l.statement = [](void* self, const WalkStatement* s) { static_cast<Survey*>(self)->statement(s); };
   l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
     static_cast<Survey*>(self)->call(name, offset, arguments);
@@ -97,7 +100,7 @@ void Survey::statement(const WalkStatement* s) {
 
 void Survey::body_opens(int64_t offset) {
   body_ = offset;
-  if (walker_ != nullptr) body_arms_.emplace_back(offset, walker_->arms());
+  body_places_.push_back(BodyPlace{offset, walker_ != nullptr ? walker_->arms() : std::vector<uint32_t>{}});
   body_declared_.clear();
   // The definitions whose bodies have opened by now are defined for the calls that follow.
   for (; definitions_seen_ < findings_.definitions.size() && findings_.definitions[definitions_seen_].body_open <= offset;
@@ -140,10 +143,15 @@ void Survey::define(std::string_view name, const std::vector<std::string>& param
   }
 }
 
-const std::vector<uint32_t>* Survey::arms_of(int64_t body) const {
-  auto at = std::lower_bound(body_arms_.begin(), body_arms_.end(), body,
-                             [](const auto& entry, int64_t offset) { return entry.first < offset; });
-  return at != body_arms_.end() && at->first == body ? &at->second : nullptr;
+int64_t Survey::statement_holding(int64_t offset) const {
+  auto after = std::upper_bound(statement_begins_.begin(), statement_begins_.end(), offset);
+  return after == statement_begins_.begin() ? -1 : *(after - 1);
+}
+
+const Survey::BodyPlace* Survey::place_of(int64_t body) const {
+  auto at = std::lower_bound(body_places_.begin(), body_places_.end(), body,
+                             [](const BodyPlace& entry, int64_t offset) { return entry.open < offset; });
+  return at != body_places_.end() && at->open == body ? &*at : nullptr;
 }
 
 int64_t Survey::types_declared_by(std::string_view text) const {
@@ -165,6 +173,16 @@ int64_t Survey::types_declared_by(std::string_view text) const {
 }
 
 void Survey::finish() {
+  // "int" goes before a definition's name only where its statement is the whole of the one the
+  // walk read: where words before it were taken for a glued macro call, they may well give its
+  // type.
+  findings_.edits.erase(std::remove_if(findings_.edits.begin(), findings_.edits.end(),
+                                       [&](const Edit& e) {
+                                         if (!e.implicit_int) return false;
+                                         const FileDefinition& d = findings_.definitions[e.definition];
+                                         return statement_holding(d.statement_begin) != d.statement_begin;
+                                       }),
+                        findings_.edits.end());
   // The declarations of tags and typedef names, but for those of definitions' headers.
   const std::vector<std::pair<int64_t, int64_t>>& definitions = findings_.definition_bodies;
   size_t next = 0;
@@ -207,19 +225,21 @@ void Survey::finish() {
       }
     }
     if (first.offset < 0) continue;
+    // Before the statement at file level that holds the calling definition's, as the walk reads
+    // it: a macro call glued onto its header goes with it.
+    const BodyPlace* calling = place_of(first.body);
+    const BodyPlace* defining = place_of(d.body_open);
     int64_t place = -1;
     for (const auto& [body_open, statement_begin] : findings_.definition_bodies) {
-      if (body_open == first.body) place = statement_begin;
+      if (body_open == first.body && statement_begin >= 0) place = statement_holding(statement_begin);
     }
     if (place < 0) continue;
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
-    const std::vector<uint32_t>* defined_in = arms_of(d.body_open);
-    const std::vector<uint32_t>* called_in = arms_of(first.body);
     if (types_at >= place) {
       d.no_prototype_place = "called above it, before a type its prototype names is declared";
-    } else if (defined_in == nullptr || called_in == nullptr || defined_in->size() > called_in->size() ||
-               !std::equal(defined_in->begin(), defined_in->end(), called_in->begin())) {
+    } else if (defining == nullptr || calling == nullptr || defining->arms.size() > calling->arms.size() ||
+               !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
       // A prototype before the call is compiled where the definition may not be.
       d.no_prototype_place = "called above it from outside the conditional arms it is defined in";
     } else {

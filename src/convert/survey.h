@@ -35,6 +35,12 @@ class Survey {
     int64_t offset = -1;
     int64_t body = -1;  // the "{" of the body it stands in
   };
+  // Each body the walk found, in order: where its "{" stands, and the arms of conditionals it
+  // stands in.
+  struct BodyPlace {
+    int64_t open;
+    std::vector<uint32_t> arms;
+  };
   // The fewest and the most arguments a function is called with.
   struct Arguments {
     int fewest = -1;
@@ -49,15 +55,17 @@ class Survey {
   // The latest of the declarations at file level of the tags and typedef names that `text` (a
   // definition's head or a parameter's type) names, or -1.
   int64_t types_declared_by(std::string_view text) const;
-  // The arms of conditionals the body that opens at `body` stands in, or null for none known.
-  const std::vector<uint32_t>* arms_of(int64_t body) const;
+  // The place of the body that opens at `body`, or null for none known.
+  const BodyPlace* place_of(int64_t body) const;
 
   RunDefinitions& run_;
   size_t file_;
   FileFindings& findings_;
   const SourceWalker* walker_ = nullptr;
-  // The arms of conditionals each body stands in, in the order of the bodies.
-  std::vector<std::pair<int64_t, std::vector<uint32_t>>> body_arms_;
+  std::vector<BodyPlace> body_places_;
+  std::vector<int64_t> statement_begins_;  // of every statement at file level, in order
+  // The beginning of the statement at file level that holds `offset`, as the walk read it.
+  int64_t statement_holding(int64_t offset) const;
 
   size_t definitions_seen_ = 0;       // of the findings' definitions, those whose bodies opened
   size_t definition_bodies_seen_ = 0;
