@@ -21,12 +21,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/declaration_scanner.h"
 #include "analysis/narrow_types.h"
 #include "analysis/parameter_parser.h"
 #include "analysis/word_filter.h"
-#include "convert/converter.h"
+#include "convert/conversion.h"
 #include "fuzz_support.h"
 #include "language/char_classes.h"
 #include "output/printer.h"
@@ -63,23 +64,24 @@ std::string prototypes_of(const std::string& text, Recorder& recorder) {
   return output->written();
 }
 
-// The conversion of `text`, and its messages in `messages`.
+// The conversion of `text`, alone in its run, and its messages in `messages`.
 std::string conversion_of(const std::string& text, std::string& messages) {
-  output->clear();
   narrow_types.clear();
-  FuzzInput input(reinterpret_cast<const uint8_t*>(text.data()), text.size(), text.size() + 2);
-  macro_table.start_input();
   char* buffer = nullptr;
   size_t length = 0;
   FILE* stream = open_memstream(&buffer, &length);
   if (stream == nullptr) abort();
-  Converter converter;
-  converter.messages = stream;
-  converter.start(input.in, "fuzz");
-  DefinitionConsumer consumer = converter.consumer();
-  scan_declarations(input.in, ScanSettings{true}, &consumer);
-  converter.finish();
+  int fd = memory_file(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  std::vector<unsigned char> input(text.size() + 2);
+  Conversion conversion(1);
+  if (conversion.learn(0, fd, input.data(), input.size()) != 0) abort();
+  conversion.plan();
+  output->clear();
+  if (lseek(fd, 0, SEEK_SET) != 0) abort();
+  bool changed = false;
+  if (conversion.write(0, fd, "fuzz", stream, input.data(), input.size(), changed) != 0) abort();
   flush_output();
+  close(fd);
   fclose(stream);
   messages.assign(buffer, length);
   free(buffer);

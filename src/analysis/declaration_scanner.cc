@@ -205,10 +205,16 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
                                 is_macro_header(declaration);
         if (tracked) {
           found.statement_begin = statement_begin;
+          // The source gets the "int" only where the words hold a name: a lone word is no name
+          // (int(a) { } would become int int(int a) { }, and that again).
           size_t at = implicit_int_index(declaration);
+          bool named = false;
+          for (Token t : declaration) {
+            named = named || (is_word_char(token_texts.first(t)) && !is_type_keyword(token_texts.view(t)));
+          }
           // The head of the declaration has no place of its own: begins[i] is that of token
           // i + 1, and "int" before the head goes before the first word.
-          if (at != NO_IMPLICIT_INT && !begins.empty()) found.implicit_int_at = begins[at > 0 ? at - 1 : 0];
+          if (at != NO_IMPLICIT_INT && named && !begins.empty()) found.implicit_int_at = begins[at > 0 ? at - 1 : 0];
         }
         consumer->definition(consumer->context, found);
       }

@@ -92,6 +92,9 @@ bool read_declarators(const WalkStatement& statement, size_t& specifiers, std::v
       }
       continue;
     }
+    // After a type word, a name, then a macro with a list in double parentheses, as in
+    // "int f PARAMS ((int));", is the declarator's name.
+    if (i > 0 && r.is_name(i + 1) && r.is(i + 2, '(') && r.is(i + 3, '(')) break;
     if (r.is_name(i + 1) || r.is(i + 1, '*') || r.is(i + 1, '^') || (r.is(i + 1, '(') && r.groups(i + 1))) {
       ++i;
       continue;

@@ -10,6 +10,7 @@
 #include "language/c_words.h"
 #include "language/char_classes.h"
 #include "output/writer.h"
+#include "reader/byte_scan.h"
 
 namespace {
 
@@ -21,6 +22,19 @@ constexpr auto MARK_TEXTS = [] {
   for (int c = 0; c < 256; ++c) texts.at[c] = static_cast<char>(c);
   return texts;
 }();
+
+// The newlines from `p` to `end`, 64 bytes at a time.
+int64_t count_newlines(const char* p, const char* end) {
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(p);
+  const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
+  int64_t lines = 0;
+  while (q < stop) {
+    unsigned n = byte_scan::stretch_length(q, stop);
+    lines += byte_scan::count_bits(byte_scan::newlines_of(q, n));
+    q += n;
+  }
+  return lines;
+}
 
 ListToken list_token(const WalkStatement& s, const WalkToken& t) {
   switch (t.kind) {
@@ -116,7 +130,9 @@ int64_t Rewriter::body_opens(int64_t offset) {
 
 void Rewriter::leave(const WalkStatement& s, size_t name, const std::string& reason) {
   const WalkToken& t = s.tokens[name];
-  messages_.push_back(FileMessage{t.line, std::string(s.text(t)), "declaration left as it is: " + reason});
+  // Its line: the bytes of its statement are still held.
+  int64_t line = pending_line_ + count_newlines(pending_.data(), pending_.data() + (t.begin - pending_at_));
+  messages_.push_back(FileMessage{line, std::string(s.text(t)), "declaration left as it is: " + reason});
 }
 
 void Rewriter::rewrite_declaration(const WalkStatement& s) {
@@ -279,6 +295,7 @@ void Rewriter::write_up_to(int64_t limit, bool at_end) {
       ++next_declaration_edit_;
     }
   }
+  pending_line_ += count_newlines(pending_.data(), pending_.data() + (written - pending_at_));
   pending_.erase(0, static_cast<size_t>(written - pending_at_));
   pending_at_ = written;
 }

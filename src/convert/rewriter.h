@@ -54,6 +54,7 @@ class Rewriter {
   int64_t hold_from_ = -1;   // the first byte of the statement being read, which may change
   std::string pending_;      // the bytes read and not yet written
   int64_t pending_at_ = 0;   // where the first of them stands in the input
+  int64_t pending_line_ = 1; // the line it stands on
   int64_t read_to_ = 0;
   bool changed_ = false;
   // The names known so far at file level: every name of its statements and macros, and the tags

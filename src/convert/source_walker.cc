@@ -6,8 +6,16 @@
 #include "convert/type_names.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
+#include "reader/byte_scan.h"
 
 namespace {
+
+// The bytes of the `n` at `q` where a body's fast walk stops: those of calls, statements and
+// blocks, and those that may begin a comment, a literal, a line splice or a directive line ("#",
+// which begins one where only blanks stand before it on its line).
+uint64_t body_stops(const unsigned char* q, unsigned n) {
+  return byte_scan::mask_of(q, n, '(', ')', '{', '}', ';', ',', '/', '"', '\'', '\\', '#');
+}
 
 bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
 
@@ -66,10 +74,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
   }
   if (backslash_pending_ && p < end) {
     backslash_pending_ = false;
-    if (*p == '\n') {
-      ++line_;
-      ++p;
-    }  // a backslash before anything else is passed over
+    if (*p == '\n') ++p;  // a backslash before anything else is passed over
   }
   while (p < end) {
     // Most of a body is read by its fast walk, which stops where the tokens matter.
@@ -83,7 +88,6 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
         // The rest of a body that no one needs read: only its newlines are counted.
         const char* stop = skip_to_ - offset < end - data ? data + (skip_to_ - offset) : end;
         if (stop < p) stop = p;
-        line_ += std::count(p, stop, '\n');
         p = stop;
         if (at(p) >= skip_to_) {
           mode_ = Mode::CODE;
@@ -108,7 +112,6 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
         if (!name_.empty()) end_name();
         switch (c) {
           case '\n':
-            ++line_;
             line_start_ = true;
             ++p;
             break;
@@ -174,7 +177,6 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
               // A backslash takes the next byte with it, as the reader has it, and a carriage
               // return and newline together.
               if (p[1] == '\r' && p + 2 < end && p[2] == '\n') ++p;
-              if (p[1] == '\n') ++line_;
               p += 2;
             }
             break;
@@ -187,28 +189,31 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
         break;
       }
       case Mode::BLOCK_COMMENT: {
-        if (star_ && *p == '/') {
+        // Up to the "/" after a "*".
+        for (;;) {
+          if (star_ && *p == '/') {
+            star_ = false;
+            mode_ = Mode::CODE;
+            ++p;
+            break;
+          }
           star_ = false;
-          mode_ = Mode::CODE;
-          ++p;
-          break;
-        }
-        star_ = false;
-        const char* star = static_cast<const char*>(memchr(p, '*', static_cast<size_t>(end - p)));
-        const char* stop = star != nullptr ? star : end;
-        line_ += std::count(p, stop, '\n');
-        p = stop;
-        if (star != nullptr) {
+          const char* star = static_cast<const char*>(memchr(p, '*', static_cast<size_t>(end - p)));
+          if (star == nullptr) {
+            p = end;
+            break;
+          }
+          p = star + 1;
+          while (p < end && *p == '*') ++p;
           star_ = true;
-          ++p;
+          if (p == end) break;
         }
-        break;
+            break;
       }
       case Mode::LINE_COMMENT:
         for (; p < end; ++p) {
           if (escape_) {
             escape_ = false;
-            if (*p == '\n') ++line_;
             continue;
           }
           if (*p == '\\') {
@@ -222,7 +227,6 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
       case Mode::LITERAL:
         for (; p < end; ++p) {
           char c = *p;
-          if (c == '\n') ++line_;
           if (escape_) {
             escape_ = false;
             continue;
@@ -240,7 +244,6 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
       case Mode::DIRECTIVE:
         for (; p < end; ++p) {
           char c = *p;
-          if (c == '\n') ++line_;
           if (directive_.size() < DIRECTIVE_LIMIT) {
             directive_.push_back(c);
           } else {
@@ -281,6 +284,12 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
   remember_tail(data, end, offset);
 }
 
+int64_t SourceWalker::open_braces() const {
+  int64_t braces = 0;
+  for (int64_t depth : brace_depths_) braces += depth;
+  return braces;
+}
+
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
   const char* q = end;
   while (q > data && (q[-1] == ' ' || q[-1] == '\t' || q[-1] == '\r' || q[-1] == '\n')) --q;
@@ -302,16 +311,6 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
 
 namespace {
 
-// The bytes where a body's fast walk stops: those of calls, statements and blocks, and those that
-// may begin a comment, a literal, a line splice or a directive line.
-constexpr auto BODY_STOPS = [] {
-  struct Table {
-    bool at[256];
-  } table{};
-  for (unsigned char c : {'(', ')', '{', '}', ';', ',', '/', '"', '\'', '\\', '\n'}) table.at[c] = true;
-  return table;
-}();
-
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
@@ -324,7 +323,6 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
       // token.
       while (p < end && (is_blank_byte(*p) || *p == '\n')) {
         if (*p == '\n') {
-          ++line_;
           line_start_ = true;
         }
         ++p;
@@ -338,43 +336,64 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
       }
       statement_start_ = false;
     }
-    while (p < end && !BODY_STOPS.at[static_cast<unsigned char>(*p)]) ++p;
-    if (p == end) break;
-    switch (*p) {
-      case '\n':
-        ++line_;
-        ++p;
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
-        if (p == end || *p == '#') {
-          line_start_ = true;
+    // The stops ahead, a stretch of 64 bytes at a time: all a stretch's at once, then each in turn.
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
+    unsigned n = byte_scan::stretch_length(base, stop);
+    uint64_t stops = body_stops(base, n);
+    bool next_statement = false;
+    while (!next_statement) {
+      if (stops == 0) {
+        base += n;
+        if (base == stop) {
+          // Whether a "#" at the start of the next piece begins a directive line.
+          const char* q = end;
+          while (q > data && (q[-1] == ' ' || q[-1] == '\t')) --q;
+          if (q > data) line_start_ = q[-1] == '\n';
+          return end;
+        }
+        n = byte_scan::stretch_length(base, stop);
+        stops = body_stops(base, n);
+        continue;
+      }
+      p = reinterpret_cast<const char*>(base) + byte_scan::first_bit(stops);
+      stops &= stops - 1;
+      switch (*p) {
+        case '#': {
+          // A directive where only blanks and tabs stand before it on its line.
+          const char* q = p;
+          while (q > data && (q[-1] == ' ' || q[-1] == '\t')) --q;
+          if ((q > data && q[-1] == '\n') || (q == data && line_start_)) {
+            line_start_ = true;
+            return p;
+          }
+          break;
+        }
+        case '/':
+        case '"':
+        case '\'':
+        case '\\':
+          line_start_ = false;
           return p;
-        }
-        break;
-      case '/':
-      case '"':
-      case '\'':
-      case '\\':
-        line_start_ = false;
-        return p;
-      case '(': {
-        ++body_parens_;
-        // The name right before it, blanks aside, makes a call; a keyword does not. At the start
-        // of a piece, the name may stand at the end of the piece before.
-        const char* q = p;
-        while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
-        const char* name_end = q;
-        while (q > data && is_word_char(q[-1])) --q;
-        std::string_view name(q, static_cast<size_t>(name_end - q));
-        int64_t name_at = at(q);
-        std::string joined;
-        if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
-          joined = tail_name_;
-          joined.append(name);
-          name = joined;
-          name_at = tail_name_begin_;
-        }
-        if (!name.empty() && !(name[0] >= '0' && name[0] <= '9') && !is_keyword(name) &&
-            !is_type_keyword(name) && listener_.call != nullptr) {
+        case '(': {
+          ++body_parens_;
+          if (listener_.call == nullptr) break;
+          // The name right before it, blanks aside, makes a call; a keyword does not. At the
+          // start of a piece, the name may stand at the end of the piece before.
+          const char* q = p;
+          while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
+          const char* name_end = q;
+          while (q > data && is_word_char(q[-1])) --q;
+          std::string_view name(q, static_cast<size_t>(name_end - q));
+          int64_t name_at = at(q);
+          std::string joined;
+          if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
+            joined = tail_name_;
+            joined.append(name);
+            name = joined;
+            name_at = tail_name_begin_;
+          }
+          if (name.empty() || (name[0] >= '0' && name[0] <= '9') || is_keyword(name) || is_type_keyword(name)) break;
           if (open_call_count_ == open_calls_.size()) open_calls_.emplace_back();
           OpenCall& call = open_calls_[open_call_count_++];
           call.name.assign(name);
@@ -384,45 +403,43 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           const char* next = p + 1;
           while (next < end && (is_blank_byte(*next) || *next == '\n')) ++next;
           call.any = next == end || *next != ')';
+          break;
         }
-        ++p;
-        break;
+        case ')':
+          if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+            const OpenCall& call = open_calls_[--open_call_count_];
+            listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
+          }
+          --body_parens_;
+          break;
+        case ',':
+          if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+            ++open_calls_[open_call_count_ - 1].commas;
+          }
+          break;
+        case ';':
+        case '{':
+          open_call_count_ = 0;
+          body_parens_ = 0;
+          if (*p == '{') ++brace_depths_.back();
+          statement_start_ = true;
+          next_statement = true;
+          break;
+        case '}':
+          open_call_count_ = 0;
+          body_parens_ = 0;
+          statement_start_ = true;
+          next_statement = true;
+          if (--brace_depths_.back() == 0) {
+            contexts_.pop_back();
+            brace_depths_.pop_back();
+            if (listener_.body != nullptr) listener_.body(listener_.context, body_open_, at(p + 1), body_declares_);
+            return p + 1;
+          }
+          break;
       }
-      case ')':
-        if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
-          const OpenCall& call = open_calls_[--open_call_count_];
-          listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
-        }
-        --body_parens_;
-        ++p;
-        break;
-      case ',':
-        if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
-          ++open_calls_[open_call_count_ - 1].commas;
-        }
-        ++p;
-        break;
-      case ';':
-      case '{':
-        open_call_count_ = 0;
-        body_parens_ = 0;
-        if (*p == '{') ++brace_depths_.back();
-        statement_start_ = true;
-        ++p;
-        break;
-      case '}':
-        open_call_count_ = 0;
-        body_parens_ = 0;
-        statement_start_ = true;
-        ++p;
-        if (--brace_depths_.back() == 0) {
-          contexts_.pop_back();
-          brace_depths_.pop_back();
-          if (listener_.body != nullptr) listener_.body(listener_.context, body_open_, at(p), body_declares_);
-          return p;
-        }
-        break;
     }
+    ++p;
   }
   return p;
 }
@@ -448,7 +465,7 @@ void SourceWalker::finish() {
 void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
                          int64_t end) {
   if (dead_) return;
-  WalkToken t{kind, mark, 0, static_cast<uint32_t>(text.size()), begin, end, line_};
+  WalkToken t{kind, mark, 0, static_cast<uint32_t>(text.size()), begin, end};
   if (contexts_.empty() || contexts_.back() == Context::LINKAGE) {
     file_level_token(t, text);
   } else if (contexts_.back() == Context::BODY) {
@@ -741,7 +758,7 @@ void SourceWalker::directive_line() {
       if (rest == "0") fixed = 0;
       if (rest == "1") fixed = 1;
     }
-    taken_arms_.push_back(fixed == 1);
+    conditionals_.push_back(OpenConditional{fixed == 1, open_braces(), collecting_ ? statement_begin_ : -1});
     if (fixed == 0) {
       dead_ = true;
       dead_to_endif_ = false;
@@ -749,16 +766,20 @@ void SourceWalker::directive_line() {
     }
   } else if (alternative) {
     if (!arms_.empty()) arms_.back() = next_arm_++;
-    if (!taken_arms_.empty() && taken_arms_.back()) {
-      dead_ = true;
-      dead_to_endif_ = true;
-      dead_nesting_ = 0;
+    if (!conditionals_.empty()) {
+      const OpenConditional& opened = conditionals_.back();
+      bool began_statement = collecting_ && statement_begin_ != opened.statement;
+      if (opened.taken || open_braces() != opened.braces || began_statement) {
+        dead_ = true;
+        dead_to_endif_ = true;
+        dead_nesting_ = 0;
+      }
     }
   } else if (directive == "endif") {
     if (!arms_.empty()) arms_.pop_back();
-    if (!taken_arms_.empty()) taken_arms_.pop_back();
+    if (!conditionals_.empty()) conditionals_.pop_back();
   }
-  if (dead_ || listener_.define == nullptr || directive_too_long_) return;
+  if (dead_ || listener_.define == nullptr || directive_too_long_ || directive != "define") return;
   // The line's text without its comments and line splices.
   std::string line;
   for (size_t i = 0; i < directive_.size(); ++i) {

@@ -21,7 +21,6 @@ struct WalkToken {
   uint32_t length;
   int64_t begin;      // where its first byte stands in the input
   int64_t end;        // one past its last byte
-  int64_t line;       // the line it begins on
 };
 
 // A statement as the walker collected it: its tokens up to its ";" (which is not among them).
@@ -79,8 +78,6 @@ class SourceWalker {
   void feed(const char* data, size_t size, int64_t offset);
   // The end of the input.
   void finish();
-  // The line the walk stands on.
-  int64_t line() const { return line_; }
   // The arms of conditionals the walk stands in, outermost first, each by a number of its own:
   // text in the arms of another list is compiled with it only where this list begins that one.
   const std::vector<uint32_t>& arms() const { return arms_; }
@@ -113,7 +110,6 @@ class SourceWalker {
 
   // Reading.
   Mode mode_ = Mode::CODE;
-  int64_t line_ = 1;
   bool line_start_ = true;      // only blanks, tabs and comments since the last newline
   bool slash_pending_ = false;  // a "/" ended the last piece
   int64_t slash_at_ = 0;
@@ -143,8 +139,17 @@ class SourceWalker {
   bool dead_ = false;
   bool dead_to_endif_ = false;  // after an "#if 1" arm: up to its "#endif", not its next arm
   int64_t dead_nesting_ = 0;
-  // For each conditional open, whether its first arm was "#if 1": its later arms are dead.
-  std::vector<bool> taken_arms_;
+  // For each conditional open, what the reader goes by: whether its first arm was "#if 1", the
+  // braces open and the statement being collected when it opened. After an arm that is always
+  // compiled, or one that left a brace open or closed one, or began a statement it did not end,
+  // the later arms are dead.
+  struct OpenConditional {
+    bool taken;
+    int64_t braces;
+    int64_t statement;  // its first token's place, or -1 for none
+  };
+  std::vector<OpenConditional> conditionals_;
+  int64_t open_braces() const;
 
   // Structure.
   std::vector<Context> contexts_;

@@ -48,7 +48,7 @@ void calls_in(std::string_view text, const std::vector<std::string>& parameters,
 
 }  // namespace
 
-Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findings_(run.files[file]) {}
+Survey::Survey(RunDefinitions& run, size_t file) : run_(run), findings_(run.files[file]) {}
 
 WalkListener Survey::listener() {
   WalkListener l;
@@ -119,13 +119,13 @@ void Survey::body_opens(int64_t offset) {
 void Survey::call(std::string_view name, int64_t offset, int arguments) {
   // Only the bodies of definitions the analysis found count: not an arm no compiler reads.
   if (!in_definition_) return;
-  Arguments& counted = arguments_.at(name, hash<Arguments>(name));
+  uint64_t h = hash<bool>(name);  // every table hashes names alike
+  Arguments& counted = arguments_.at(name, h);
   if (counted.fewest < 0 || arguments < counted.fewest) counted.fewest = arguments;
   counted.most = std::max(counted.most, arguments);
-  uint64_t h = hash<bool>(name);
   if (defined_.find(name, h) != nullptr || body_declared_.find(name, h) != nullptr) return;
-  if (declared_at_.find(name, hash<int64_t>(name)) != nullptr) return;
-  Call& first = first_call_.at(name, hash<Call>(name));
+  if (declared_at_.find(name, h) != nullptr) return;
+  Call& first = first_call_.at(name, h);
   if (first.offset < 0) first = Call{offset, body_};
 }
 

@@ -2,19 +2,15 @@
 
 #include "language/char_classes.h"
 
-namespace {
-
-constexpr std::string_view TYPE_KEYWORDS[] = {"char",  "const",    "double", "enum",    "float",
-                                              "int",   "long",     "short",  "signed",  "struct",
-                                              "union", "unsigned", "void",   "volatile"};
-
-}  // namespace
-
 bool is_type_keyword(std::string_view word) {
-  for (std::string_view keyword : TYPE_KEYWORDS) {
-    if (word == keyword) return true;
+  switch (word.size()) {
+    case 3: return word == "int";
+    case 4: return word == "char" || word == "enum" || word == "long" || word == "void";
+    case 5: return word == "const" || word == "float" || word == "short" || word == "union";
+    case 6: return word == "double" || word == "signed" || word == "struct";
+    case 8: return word == "unsigned" || word == "volatile";
+    default: return false;
   }
-  return false;
 }
 
 bool gives_no_type(std::string_view word) {
