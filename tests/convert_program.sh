@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An old-style program of several files, converted in place, builds with a compiler in C23 mode
-# (which rejects old-style definitions) and still as C89, with its header made again, and prints
-# what it printed before.
+# An old-style program of several files and its header, converted in place in one run, builds with
+# a compiler in C23 mode (which rejects old-style definitions, implicit declarations, and a
+# declaration's "()" against a definition's parameters) and still as C89, with its header of
+# prototypes made again, and prints what it printed before.
 # Usage: convert_program.sh DECLMINE PROGRAM_DIR
 set -euo pipefail
 declmine=$1
@@ -9,7 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$2" "$work/program"
 cd "$work/program"
-sources=(tally.c main.c)
+sources=(tally.c main.c)  # what proto.h declares
+program=("${sources[@]}" extra.c)
 
 # A compiler in C23 mode: clang 19 where it is installed, else GCC's C2x mode, which also rejects
 # old-style definitions with -pedantic-errors.
@@ -19,17 +21,17 @@ else
   echo "clang-19 not found: C23 mode checked with gcc -std=c2x" >&2
   c23=(gcc -std=c2x -pedantic-errors -Werror)
 fi
-c89=(gcc -std=c89 -pedantic-errors -Werror)
+c89=(gcc -std=c89 -pedantic -Werror)
 
 "$declmine" -T kr.h "${sources[@]}" > proto.h
-"${c89[@]}" -o before "${sources[@]}"
+"${c89[@]}" -o before "${program[@]}"
 ./before > before.out
-if "${c23[@]}" -fsyntax-only "${sources[@]}" 2> /dev/null; then
+if "${c23[@]}" -fsyntax-only "${program[@]}" 2> /dev/null; then
   echo "FAIL: the old-style program builds in C23 mode before the conversion" >&2
   exit 1
 fi
 
-"$declmine" --convert -i "${sources[@]}" 2> convert.err
+"$declmine" --convert -i kr.h "${program[@]}" 2> convert.err
 if [ -s convert.err ]; then
   echo "FAIL: definitions left in old style:" >&2
   cat convert.err >&2
@@ -38,9 +40,9 @@ fi
 "$declmine" -T kr.h "${sources[@]}" > proto.h
 for compiler in c23 c89; do
   declare -n command=$compiler
-  if ! "${command[@]}" -o "after-$compiler" "${sources[@]}"; then
+  if ! "${command[@]}" -o "after-$compiler" "${program[@]}"; then
     echo "FAIL: the converted program does not build with ${command[*]}" >&2
-    cat "${sources[@]}" proto.h >&2
+    cat kr.h "${program[@]}" proto.h >&2
     exit 1
   fi
   ./"after-$compiler" > "after-$compiler.out"
@@ -51,8 +53,7 @@ for compiler in c23 c89; do
   fi
 done
 
-# Converting the converted files changes nothing.
-for source in "${sources[@]}"; do
-  "$declmine" --convert "$source" | cmp -s - "$source" || { echo "FAIL: $source converted again changes" >&2; exit 1; }
-done
+# Converting the converted files again, in one run, changes nothing.
+"$declmine" --convert kr.h "${program[@]}" 2> /dev/null | cmp -s - <(cat kr.h "${program[@]}") ||
+  { echo "FAIL: the converted files converted again change" >&2; exit 1; }
 echo "the converted program builds in C23 mode and as C89 and prints the same"

@@ -1,0 +1,124 @@
+// The conversion of a whole run (--convert): declarations made to agree with the converted
+// definitions, prototypes written for what is called above its definition, implicit int written
+// out, and what cannot be done safely left with its reason.
+
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace {
+
+const std::string C = "--convert";
+
+std::string left(const std::string& file, const std::string& line, const std::string& name,
+                 const std::string& reason) {
+  return file + ":" + line + ": " + name + ": declaration left as it is: " + reason + "\n";
+}
+
+const Case CASES[] = {
+    // "()" gets the definition's types, without names; "(void)" for none; each declarator on its
+    // own; pointer returns keep their declarator; implicit int is written out.
+    {"EmptyParenthesesGetTheTypes", {C, "h.h", "a.c"}, "",
+     {{"h.h", "typedef long TIME;\nint write_char();\nTIME make(), getmodified();\nchar *strsave();\nextern XT();\n"},
+      {"a.c", "#include \"h.h\"\nwrite_char(fd, c) int fd; char c; { return fd + c; }\nTIME make(s) char *s; { return 0; }\n"
+              "TIME getmodified(s) char *s; { return 1; }\nchar *strsave(s) char *s; { return s; }\nXT() { }\n"}},
+     "typedef long TIME;\nint write_char(int, char);\nTIME make(char *), getmodified(char *);\nchar *strsave(char *);\n"
+     "extern int XT(void);\n"
+     "#include \"h.h\"\nint write_char(int fd, char c) { return fd + c; }\nTIME make(char *s) { return 0; }\n"
+     "TIME getmodified(char *s) { return 1; }\nchar *strsave(char *s) { return s; }\nint XT() { }\n"},
+    // A prototype written with the promoted type gets the narrow one, its names kept.
+    {"PromotedTypeGetsTheNarrowOne", {C, "h.h", "a.c"}, "",
+     {{"h.h", "char lowc(int);\ndouble scaled(int n, double x);\nint same(int);\n"},
+      {"a.c", "char lowc(sym) char sym; { return sym; }\ndouble scaled(n, x) short n; float x; { return n * x; }\n"
+              "int same(c) int c; { return c; }\n"}},
+     "char lowc(char);\ndouble scaled(short n, float x);\nint same(int);\n"
+     "char lowc(char sym) { return sym; }\ndouble scaled(short n, float x) { return n * x; }\nint same(int c) { return c; }\n"},
+    // At the start of a block inside a body too.
+    {"DeclarationInABody", {C, "a.c"}, "",
+     {{"a.c", "struct inode { int n; };\nint use()\n{\n    extern struct inode *get_inode();\n    int x = 0;\n"
+              "    return get_inode(3) != 0;\n}\nstruct inode *get_inode(n) short n; { return 0; }\n"}},
+     "struct inode { int n; };\nint use()\n{\n    extern struct inode *get_inode(short);\n    int x = 0;\n"
+     "    return get_inode(3) != 0;\n}\nstruct inode *get_inode(short n) { return 0; }\n"},
+    // What is called above its definition, with no declaration in scope, gets its prototype on a
+    // line of its own before the first definition that calls it: directly, or through a macro.
+    {"PrototypeBeforeTheFirstCall", {C, "a.c"}, "",
+     {{"a.c", "#define putchar(c) write_char(1, (c))\n/* first */\nint user()\n{\n    putchar('x');\n"
+              "    return twice(3);\n}\nwrite_char(fd, c) int fd; char c; { return fd + c; }\n"
+              "static twice(x) short x; { return 2 * x; }\n"}},
+     "#define putchar(c) write_char(1, (c))\n/* first */\nint write_char(int, char);\nstatic int twice(short);\n"
+     "int user()\n{\n    putchar('x');\n    return twice(3);\n}\nint write_char(int fd, char c) { return fd + c; }\n"
+     "static int twice(short x) { return 2 * x; }\n"},
+    {"DeclaredAboveNeedsNoPrototype", {C, "a.c"}, "",
+     {{"a.c", "int g();\nint f() { return g('a'); }\ng(c) char c; { return c; }\n"}},
+     "int g(char);\nint f() { return g('a'); }\nint g(char c) { return c; }\n"},
+    // Before the macro call glued onto the calling definition, which goes with it.
+    {"PrototypeBeforeAGluedCall", {C, "a.c"}, "",
+     {{"a.c", "weak_alias (a, b)\nint f(x) { return h(x); }\nh(c) char c; { return c; }\n"}},
+     "int h(char);\nweak_alias (a, b)\nint f(int x) { return h(x); }\nint h(char c) { return c; }\n"},
+    // After the declaration of a type its prototype names; where no place comes before the first
+    // call, the definition stays in old style.
+    {"PrototypeAfterItsTypes", {C, "a.c"}, "",
+     {{"a.c", "struct point { int x; };\nint f() { struct point p; return norm(&p); }\nnorm(p) struct point *p; { return p->x; }\n"}},
+     "struct point { int x; };\nint norm(struct point *);\nint f() { struct point p; return norm(&p); }\n"
+     "int norm(struct point *p) { return p->x; }\n"},
+    {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
+     {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
+     "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",
+     "a.c:3: norm: left in old style: called above it, before a type its prototype names is declared\n"},
+
+    // The definition in the declaration's own file counts first: programs of one tree each define
+    // their own error. A header that both include sees two that disagree.
+    {"TwoProgramsEachDefineError", {C, "h.h", "one.c", "two.c"}, "",
+     {{"h.h", "int error();\n"},
+      {"one.c", "int error();\nerror(s) char *s; { return 0; }\nint main() { return error(\"x\"); }\n"},
+      {"two.c", "int error();\nerror(n, m) int n; char *m; { return n; }\nint main() { return error(1, \"x\"); }\n"}},
+     "int error();\n"
+     "int error(char *);\nint error(char *s) { return 0; }\nint main() { return error(\"x\"); }\n"
+     "int error(int, char *);\nint error(int n, char *m) { return n; }\nint main() { return error(1, \"x\"); }\n",
+     left("h.h", "1", "error", "the definitions disagree")},
+    // A static function counts only in its own file.
+    {"StaticFunctionInTwoFiles", {C, "h.h", "one.c", "two.c"}, "",
+     {{"h.h", "int helper();\n"},
+      {"one.c", "static int helper();\nstatic helper(c) char c; { return c; }\n"},
+      {"two.c", "static int helper();\nstatic helper(s) short s; { return s; }\n"}},
+     "int helper();\nstatic int helper(char);\nstatic int helper(char c) { return c; }\n"
+     "static int helper(short);\nstatic int helper(short s) { return s; }\n"},
+    {"StandardInput", {C}, "int f();\nf(c) char c; { return c; }\nint g() { return f('a'); }\n", {},
+     "int f(char);\nint f(char c) { return c; }\nint g() { return f('a'); }\n"},
+    {"ConvertedAgainChangesNothing", {C, "h.h", "a.c"}, "",
+     {{"h.h", "int write_char(int, char);\nchar lowc(char);\n"},
+      {"a.c", "int write_char(int, char);\nint user() { return write_char(1, 'x'); }\n"
+              "int write_char(int fd, char c) { return fd + c; }\nchar lowc(char sym) { return sym; }\n"}},
+     "int write_char(int, char);\nchar lowc(char);\n"
+     "int write_char(int, char);\nint user() { return write_char(1, 'x'); }\n"
+     "int write_char(int fd, char c) { return fd + c; }\nchar lowc(char sym) { return sym; }\n"},
+
+    // Left as they are, each with its reason.
+    {"CalledWithOtherArguments", {C, "h.h", "a.c", "b.c"}, "",
+     {{"h.h", "void msg();\n"},
+      {"a.c", "void msg(fmt, a, b) char *fmt; long a, b; { }\n"},
+      {"b.c", "#include \"h.h\"\nint f() { msg(\"one\"); return 0; }\n"}},
+     "void msg();\nvoid msg(fmt, a, b) char *fmt; long a, b; { }\n#include \"h.h\"\nint f() { msg(\"one\"); return 0; }\n",
+     "h.h:1: msg: declaration left as it is: its definition stays in old style\n"
+     "a.c:1: msg: left in old style: called with 1 argument where it declares 3\n"},
+    {"TypeNotDeclaredAbove", {C, "h.h", "a.c"}, "",
+     {{"h.h", "void flush();\n"},
+      {"a.c", "#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(b) struct buffer *b; { }\n"}},
+     "void flush();\n#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(struct buffer *b) { }\n",
+     left("h.h", "1", "flush", "a type its definition names is not declared above it")},
+    {"MacroBuildsTheDeclaration", {C, "a.c"}, "",
+     {{"a.c", "int f PARAMS((int));\nf(c) char c; { return c; }\n"}},
+     "int f PARAMS((int));\nint f(char c) { return c; }\n", left("a.c", "1", "f", "a macro builds it")},
+    {"DirectiveInsideTheDeclaration", {C, "a.c"}, "",
+     {{"a.c", "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(c) char c; { return c; }\n"}},
+     "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(char c) { return c; }\n",
+     left("a.c", "1", "f", "a directive line inside it")},
+    {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
+     {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
+     "int f();\nf(a, va_alist) int a; va_dcl { }\n",
+     left("a.c", "1", "f", "its definition stays in old style") + "a.c:2: f: left in old style: the va_alist/va_dcl idiom\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ConvertRun, EndToEnd, testing::ValuesIn(CASES), case_name);
+
+}  // namespace
