@@ -1,6 +1,5 @@
 #include "convert/conversion.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "analysis/declaration_scanner.h"
@@ -34,17 +33,27 @@ int Conversion::learn(size_t input, int fd, unsigned char* buffer, size_t capaci
   return 0;
 }
 
+Rewriter& Conversion::rewriter(size_t input) {
+  if (rewriter_ == nullptr || rewriting_ != input) {
+    rewriter_ = std::make_unique<Rewriter>(run_, input);
+    rewriting_ = input;
+  }
+  return *rewriter_;
+}
+
+bool Conversion::changes(size_t input) { return rewriter(input).changes(); }
+
 int Conversion::write(size_t input, int fd, const char* name, FILE* messages, unsigned char* buffer,
-                      size_t capacity, bool& changed) {
-  std::vector<FileMessage> lines = run_.files[input].messages;
-  Rewriter rewriter(run_, input, lines);
-  int error = rewriter.write(fd, buffer, capacity);
-  changed = rewriter.changed();
+                      size_t capacity, bool to_output) {
+  Rewriter& rewriter = this->rewriter(input);
+  int error = rewriter.write(fd, buffer, capacity, to_output);
   if (error != 0) return error;
-  std::stable_sort(lines.begin(), lines.end(), [](const FileMessage& a, const FileMessage& b) { return a.line < b.line; });
-  for (const FileMessage& m : lines) {
+  for (const FileMessage& m : rewriter.messages()) {
     fprintf(messages, "%s:%lld: %.*s: %s\n", name, static_cast<long long>(m.line), static_cast<int>(m.name.size()),
             m.name.data(), m.text.c_str());
   }
+  // What the input declares is not needed again.
+  rewriter_.reset();
+  run_.files[input].declarations = FileDeclarations{};
   return 0;
 }

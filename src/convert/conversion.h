@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
+#include "convert/rewriter.h"
 #include "convert/run_definitions.h"
 
 // A whole run of the conversion (--convert), over all its inputs at once: each input is read a
@@ -23,14 +25,20 @@ class Conversion {
   // prototypes the inputs need.
   void plan() { run_.plan(); }
 
+  // Whether input `input` changes once converted (every input learnt and the plan made first).
+  bool changes(size_t input);
+
   // The second reading of input `input`, open again on `fd` (every input learnt and the plan
-  // made first): written
-  // converted to the output, and the messages about what is left as it is to `messages`, naming
-  // the input `name`. Returns the errno of a failed read, or 0; `changed` says whether anything
-  // was rewritten.
+  // made first): written converted to the output where `to_output`, and the messages about what
+  // is left as it is to `messages`, naming the input `name`. Returns the errno of a failed read,
+  // or 0.
   int write(size_t input, int fd, const char* name, FILE* messages, unsigned char* buffer,
-            size_t capacity, bool& changed);
+            size_t capacity, bool to_output);
 
  private:
+  Rewriter& rewriter(size_t input);
+
   RunDefinitions run_;
+  std::unique_ptr<Rewriter> rewriter_;  // that of input `rewriting_`
+  size_t rewriting_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/definition.h"
+#include "convert/declared_functions.h"
 #include "reader/input_stream.h"
 
 // The first reading of an input for the conversion (--convert): it finds the old-style
@@ -72,14 +73,6 @@ struct FileMessage {
   std::string text;
 };
 
-// A function body the walk found: where its "{" stands, one past its "}", and whether a
-// declaration with a "(" opened a statement in it.
-struct FileBody {
-  int64_t open;
-  int64_t end;
-  bool declares;
-};
-
 // What the first reading found in one input.
 struct FileFindings {
   std::vector<Edit> edits;  // in the order of their offsets
@@ -88,7 +81,7 @@ struct FileFindings {
   // The "{" of every body of a definition that the analysis found (one a macro builds too), and
   // where that definition's statement begins.
   std::vector<std::pair<int64_t, int64_t>> definition_bodies;
-  std::vector<FileBody> bodies;  // every function body the walk found, in order
+  FileDeclarations declarations;
 };
 
 class SourceWalker;

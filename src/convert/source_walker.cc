@@ -84,17 +84,6 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
       if (p == end) break;
     }
     switch (mode_) {
-      case Mode::SKIP: {
-        // The rest of a body that no one needs read: only its newlines are counted.
-        const char* stop = skip_to_ - offset < end - data ? data + (skip_to_ - offset) : end;
-        if (stop < p) stop = p;
-        p = stop;
-        if (at(p) >= skip_to_) {
-          mode_ = Mode::CODE;
-          line_start_ = false;
-        }
-        break;
-      }
       case Mode::CODE: {
         char c = *p;
         if (is_word_char(c)) {
@@ -433,7 +422,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           if (--brace_depths_.back() == 0) {
             contexts_.pop_back();
             brace_depths_.pop_back();
-            if (listener_.body != nullptr) listener_.body(listener_.context, body_open_, at(p + 1), body_declares_);
+            if (listener_.body_ends != nullptr) listener_.body_ends(listener_.context);
             return p + 1;
           }
           break;
@@ -561,14 +550,7 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
         // A function body.
         end_statement_at_ = t.begin;
         end_statement(true, true);
-        body_open_ = t.begin;
-        body_declares_ = false;
-        int64_t skip_to = listener_.body_opens != nullptr ? listener_.body_opens(listener_.context, t.begin) : -1;
-        if (skip_to >= 0) {
-          mode_ = Mode::SKIP;
-          skip_to_ = skip_to;
-          return;
-        }
+        if (listener_.body_opens != nullptr) listener_.body_opens(listener_.context, t.begin);
         contexts_.push_back(Context::BODY);
         brace_depths_.push_back(1);
         statement_start_ = true;
@@ -657,29 +639,12 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
         if (--brace_depths_.back() == 0) {
           contexts_.pop_back();
           brace_depths_.pop_back();
-          if (listener_.body != nullptr) listener_.body(listener_.context, body_open_, t.end, body_declares_);
+          if (listener_.body_ends != nullptr) listener_.body_ends(listener_.context);
         }
         return;
       case ';':
         if (collecting_) {
           end_statement_at_ = t.end;
-          // A name followed by "(" in a declarator, before any "=": it may declare a function.
-          int64_t depth = 0;
-          bool assigns = false;
-          for (size_t i = 0; i < tokens_.size(); ++i) {
-            const WalkToken& kept = tokens_[i];
-            if (kept.kind != WalkToken::MARK) continue;
-            if (kept.mark == '(') {
-              if (depth == 0 && !assigns && i > 0 && tokens_[i - 1].kind == WalkToken::NAME) body_declares_ = true;
-              ++depth;
-            } else if (kept.mark == ')') {
-              --depth;
-            } else if (depth == 0 && kept.mark == '=') {
-              assigns = true;
-            } else if (depth == 0 && kept.mark == ',') {
-              assigns = false;
-            }
-          }
           end_statement(true);
         }
         statement_start_ = true;
@@ -833,5 +798,5 @@ void SourceWalker::directive_line() {
     ++i;
   }
   std::string name_text(name);
-  listener_.define(listener_.context, name_text, parameters, std::string_view(line).substr(i));
+  listener_.define(listener_.context, name_text, directive_begin_, parameters, std::string_view(line).substr(i));
 }

@@ -54,14 +54,13 @@ struct WalkListener {
   // A name followed by "(" in a function body, outside the declarators of a declaration: a call,
   // with `arguments` arguments, told where its ")" closes it.
   void (*call)(void* context, std::string_view name, int64_t offset, int arguments) = nullptr;
-  // A function body opens with the "{" at `offset`; the walk passes over it, without reading
-  // it, where this returns the offset one past its "}" (else -1).
-  int64_t (*body_opens)(void* context, int64_t offset) = nullptr;
-  // A function body that opened with the "{" at `open` ends just before `end`; `declares` tells
-  // whether a declaration with a "(" opened a statement in it.
-  void (*body)(void* context, int64_t open, int64_t end, bool declares) = nullptr;
-  // A "#define" line: the macro's name, its parameters' names, and its replacement text.
-  void (*define)(void* context, std::string_view name, const std::vector<std::string>& parameters,
+  // A function body opens with the "{" at `offset`.
+  void (*body_opens)(void* context, int64_t offset) = nullptr;
+  // The function body that opened last ends.
+  void (*body_ends)(void* context) = nullptr;
+  // A "#define" line at `offset`: the macro's name, its parameters' names, and its replacement
+  // text.
+  void (*define)(void* context, std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
                  std::string_view replacement) = nullptr;
 };
 
@@ -88,7 +87,7 @@ class SourceWalker {
   static constexpr size_t DIRECTIVE_LIMIT = 65536;
 
  private:
-  enum class Mode : uint8_t { CODE, BLOCK_COMMENT, LINE_COMMENT, LITERAL, DIRECTIVE, SKIP };
+  enum class Mode : uint8_t { CODE, BLOCK_COMMENT, LINE_COMMENT, LITERAL, DIRECTIVE };
   enum class Context : uint8_t { LINKAGE, BODY, AGGREGATE, INITIALIZER };
 
   void token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin, int64_t end);
@@ -128,7 +127,6 @@ class SourceWalker {
   bool directive_escape_ = false;
   bool directive_slash_ = false;         // the last byte was a "/" that may open a comment
   bool directive_line_comment_ = false;  // in a "//" comment on a directive line
-  int64_t skip_to_ = -1;        // in SKIP mode: the offset where the walk goes on
 
   // The arms of conditionals open, and the number the next arm takes.
   std::vector<uint32_t> arms_;
@@ -154,8 +152,6 @@ class SourceWalker {
   // Structure.
   std::vector<Context> contexts_;
   std::vector<int64_t> brace_depths_;  // for each context, the braces open inside it
-  int64_t body_open_ = -1;       // the "{" of the function body being read
-  bool body_declares_ = false;
   bool statement_start_ = true;  // in a body: the next token begins a statement
   bool previous_was_name_ = false;  // in a body: the last token was a name (not a keyword)
   std::string previous_name_;

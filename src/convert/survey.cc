@@ -60,23 +60,22 @@ WalkListener Survey::listener() {
   l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
     static_cast<Survey*>(self)->call(name, offset, arguments);
   };
-  l.body_opens = [](void* self, int64_t offset) -> int64_t {
-    static_cast<Survey*>(self)->body_opens(offset);
-    return -1;
-  };
-  l.body = [](void* self, int64_t open, int64_t end, bool declares) {
-    static_cast<Survey*>(self)->body(open, end, declares);
-  };
-  l.define = [](void* self, std::string_view name, const std::vector<std::string>& parameters,
-                std::string_view replacement) { static_cast<Survey*>(self)->define(name, parameters, replacement); };
+  l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
+  l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
+  l.define = [](void* self, std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
+                std::string_view replacement) { static_cast<Survey*>(self)->define(name, offset, parameters, replacement); };
   return l;
 }
 
 void Survey::statement(const WalkStatement* s) {
-  if (s == nullptr || s->ends_in_body) return;
+  if (s == nullptr) return;
+  FileDeclarations& declarations = findings_.declarations;
+  if (!s->in_body) declarations.note_names(*s);  // known to the statements after it
+  if (s->ends_in_body) return;
   size_t specifiers = 0;
   std::vector<Declarator> declarators;
   if (read_declarators(*s, specifiers, declarators)) {
+    declarations.record(*s, specifiers, declarators);
     for (const Declarator& d : declarators) {
       if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
       std::string_view name = s->text(s->tokens[d.name]);
@@ -129,13 +128,14 @@ void Survey::call(std::string_view name, int64_t offset, int arguments) {
   if (first.offset < 0) first = Call{offset, body_};
 }
 
-void Survey::body(int64_t open, int64_t end, bool declares) {
-  findings_.bodies.push_back(FileBody{open, end, declares});
+void Survey::body_ends() {
   body_declared_.clear();
   in_definition_ = false;
 }
 
-void Survey::define(std::string_view name, const std::vector<std::string>& parameters, std::string_view replacement) {
+void Survey::define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
+                    std::string_view replacement) {
+  findings_.declarations.note_macro(name, offset);
   std::vector<std::string_view> calls;
   calls_in(replacement, parameters, calls);
   for (std::string_view callee : calls) {

@@ -50,8 +50,9 @@ class Survey {
   void statement(const WalkStatement* statement);
   void call(std::string_view name, int64_t offset, int arguments);
   void body_opens(int64_t offset);
-  void body(int64_t open, int64_t end, bool declares);
-  void define(std::string_view name, const std::vector<std::string>& parameters, std::string_view replacement);
+  void body_ends();
+  void define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
+              std::string_view replacement);
   // The latest of the declarations at file level of the tags and typedef names that `text` (a
   // definition's head or a parameter's type) names, or -1.
   int64_t types_declared_by(std::string_view text) const;

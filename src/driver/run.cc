@@ -123,6 +123,11 @@ int copy_standard_input() {
 int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail_on_input(name, errno);
+  if (!conversion.changes(index)) {  // read only for the lines of its messages
+    int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, false);
+    close(fd);
+    return error != 0 ? fail_on_input(name, error) : 0;
+  }
   struct stat status;
   if (fstat(fd, &status) != 0) {
     int error = errno;
@@ -141,20 +146,13 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
     return fail_on_input(name, error);
   }
   set_output_descriptor(out, name, remove_temporary_file);
-  bool changed = false;
-  int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, changed);
+  int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, true);
   close(fd);
   if (error == 0) flush_output();  // ends the run itself where the write fails
   set_output_descriptor(STDOUT_FILENO);
-  if (error == 0 && changed) {
-    if (fchmod(out, status.st_mode & 07777) != 0 || fsync(out) != 0) error = errno;
-  }
+  if (error == 0 && (fchmod(out, status.st_mode & 07777) != 0 || fsync(out) != 0)) error = errno;
   if (close(out) != 0 && error == 0) error = errno;
   if (error != 0) return fail_in_place(name, error);
-  if (!changed) {
-    remove_temporary_file();
-    return 0;
-  }
   if (rename(temporary_path.c_str(), name) != 0) return fail_in_place(name, errno);
   temporary_path.clear();
   return 0;
@@ -209,8 +207,7 @@ int run_conversion(int argc, char** argv) {
     }
     int fd = open_for_reading(inputs[i]);
     if (fd < 0) return fail_on_input(inputs[i].name, errno);
-    bool changed = false;
-    int error = conversion.write(i, fd, inputs[i].name, stderr, input_buffer, INPUT_BUFFER_SIZE, changed);
+    int error = conversion.write(i, fd, inputs[i].name, stderr, input_buffer, INPUT_BUFFER_SIZE, true);
     close_after_reading(inputs[i], fd);
     if (error != 0) return fail_on_input(inputs[i].name, error);
   }

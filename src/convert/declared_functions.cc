@@ -1,0 +1,113 @@
+#include "convert/declared_functions.h"
+
+#include "convert/parameter_types.h"
+#include "language/c_words.h"
+#include "language/char_classes.h"
+
+namespace {
+
+// The texts of the marks, one character each, at their own codes.
+constexpr auto MARK_TEXTS = [] {
+  struct Texts {
+    char at[256];
+  } texts{};
+  for (int c = 0; c < 256; ++c) texts.at[c] = static_cast<char>(c);
+  return texts;
+}();
+
+ListToken list_token(const WalkStatement& s, const WalkToken& t) {
+  switch (t.kind) {
+    case WalkToken::NAME:
+    case WalkToken::NUMBER: return ListToken{s.text(t), true};
+    case WalkToken::LITERAL: return ListToken{"\"\"", false};
+    default: return ListToken{std::string_view(&MARK_TEXTS.at[static_cast<unsigned char>(t.mark)], 1), false};
+  }
+}
+
+bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
+
+// Where `name` is known from: the first place set.
+void note(NameTable<int64_t>& table, std::string_view name, int64_t offset) {
+  uint64_t hash = NameTable<int64_t>::hash_of(name);
+  if (table.find(name, hash) == nullptr) table.at(name, hash) = offset;
+}
+
+}  // namespace
+
+void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const std::vector<Declarator>& declarators) {
+  size_t first = this->declarators.size();
+  std::vector<ListToken> list;
+  std::vector<ListParameter> parameters;
+  for (const Declarator& d : declarators) {
+    if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
+    FunctionDeclarator f;
+    const WalkToken& name = s.tokens[d.name];
+    f.name.assign(s.text(name));
+    f.name_at = name.begin;
+    f.macro_after_name = d.macro_after_name;
+    if (!d.macro_after_name) {
+      f.empty_list = d.list_close == d.list_open + 1;
+      f.list_begin = s.tokens[d.list_open].end;
+      f.list_end = s.tokens[d.list_close].begin;
+      list.clear();
+      for (size_t i = d.list_open + 1; i < d.list_close; ++i) list.push_back(list_token(s, s.tokens[i]));
+      if (read_parameters(list, parameters)) {
+        f.parameters = static_cast<int>(parameters.size());
+        for (size_t i = 0; i < parameters.size(); ++i) {
+          const ListParameter& p = parameters[i];
+          if (p.type != "int" && p.type != "double") continue;
+          WideParameter wide{i, s.tokens[d.list_open + 1 + p.first].begin, s.tokens[d.list_open + p.end].end, p.type, {}};
+          if (p.name != ListParameter::NONE) wide.name.assign(list[p.name].text);
+          f.wide.push_back(std::move(wide));
+        }
+      }
+    }
+    this->declarators.push_back(std::move(f));
+  }
+  if (this->declarators.size() == first) return;
+  bool typed = false;
+  for (size_t i = 0; i < specifiers; ++i) {
+    typed = typed || s.tokens[i].kind != WalkToken::NAME || !gives_no_type(s.text(s.tokens[i]));
+  }
+  statements.push_back(DeclarationStatement{s.begin, s.end, s.has_directive, typed,
+                                            s.tokens[declarators.front().first].begin, first,
+                                            this->declarators.size() - first});
+}
+
+void FileDeclarations::note_names(const WalkStatement& s) {
+  int depth = 0;
+  for (size_t i = 0; i < s.count; ++i) {
+    if (s.is(i, '(')) ++depth;
+    if (s.is(i, ')')) --depth;
+    if (!s.is_name(i)) continue;
+    std::string_view word = s.text(s.tokens[i]);
+    note(known_names, word, s.begin);
+    if (depth == 0 && is_tag_word(word) && s.is_name(i + 1)) note(known_tags, s.text(s.tokens[i + 1]), s.begin);
+  }
+}
+
+void FileDeclarations::note_macro(std::string_view name, int64_t offset) { note(known_names, name, offset); }
+
+bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
+  bool after_tag_word = false;
+  for (size_t i = 0; i < type.size();) {
+    if (!char_classes.word[static_cast<unsigned char>(type[i])]) {
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < type.size() && char_classes.word[static_cast<unsigned char>(type[i])]) ++i;
+    std::string_view word = type.substr(begin, i - begin);
+    bool tag = after_tag_word;
+    after_tag_word = is_tag_word(word);
+    if (tag) {
+      const int64_t* at = known_tags.find(word, NameTable<int64_t>::hash_of(word));
+      if (at == nullptr || *at >= offset) return false;
+      continue;
+    }
+    if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) continue;
+    const int64_t* at = known_names.find(word, NameTable<int64_t>::hash_of(word));
+    if (at == nullptr || *at >= offset) return false;
+  }
+  return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conditions/name_table.h"
+#include "convert/declarators.h"
+#include "convert/source_walker.h"
+
+// What the first reading keeps of an input's declarations of functions, for the second reading to
+// make them agree with the run's definitions once every definition is known: each declaration
+// statement with a function's declarator in it, and the names that each place of the input knows.
+// Memory grows with the number of such declarations and of distinct names, not with the text.
+
+// A parameter that a declaration's list writes as "int" or "double": a narrow type of the
+// definition may replace it.
+struct WideParameter {
+  size_t index;         // its place in the list
+  int64_t begin;        // where its first token stands
+  int64_t end;          // one past its last
+  std::string type;     // "int" or "double"
+  std::string name;     // empty where it has none
+};
+
+// A function's declarator: its name, followed by its own parameter list.
+struct FunctionDeclarator {
+  std::string name;
+  int64_t name_at = 0;           // where its name stands
+  bool macro_after_name = false; // a macro with its group stands where the list would: no list
+  bool empty_list = false;       // "()", perhaps with blanks and comments between
+  int64_t list_begin = 0;        // one past its "("
+  int64_t list_end = 0;          // where its ")" stands
+  int parameters = -1;           // the parameters its list declares; -1 where it cannot be cut
+  std::vector<WideParameter> wide;
+};
+
+// A declaration statement with at least one function's declarator.
+struct DeclarationStatement {
+  int64_t begin;
+  int64_t end;
+  bool has_directive;      // a directive line stands among its tokens
+  bool typed;              // a word before its declarators gives the type
+  int64_t declarators_at;  // where its first declarator begins
+  size_t first;            // its declarators, among the input's
+  size_t count;
+};
+
+struct FileDeclarations {
+  std::vector<DeclarationStatement> statements;  // in the order of their offsets
+  std::vector<FunctionDeclarator> declarators;
+  // Each name of the statements at file level and of the macros, and each tag that a statement
+  // at file level names outside parentheses, with where the first of them begins: known to what
+  // stands after that.
+  NameTable<int64_t> known_names;
+  NameTable<int64_t> known_tags;
+
+  // Keeps the function declarators of `statement`, whose `declarators` follow `specifiers`
+  // words of storage class and type.
+  void record(const WalkStatement& statement, size_t specifiers, const std::vector<Declarator>& declarators);
+  // Notes the names and tags that a statement at file level makes known to what follows it.
+  void note_names(const WalkStatement& statement);
+  // A macro defined at `offset` is known after it.
+  void note_macro(std::string_view name, int64_t offset);
+  // Whether every tag and name that `type` names is known before `offset`.
+  bool knows(std::string_view type, int64_t offset) const;
+};
