@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +13,26 @@
 template <typename Value>
 class NameTable {
  public:
-  static uint64_t hash_of(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  // A hash of the name's bytes, eight at a time: names are short, and a table is asked for one
+  // at nearly every word.
+  static uint64_t hash_of(std::string_view name) {
+    const char* p = name.data();
+    size_t n = name.size();
+    uint64_t h = 0x9e3779b97f4a7c15u ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t word;
+      memcpy(&word, p, 8);
+      h = (h ^ word) * 0xbf58476d1ce4e5b9u;
+      h ^= h >> 31;
+    }
+    if (n > 0) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < n; ++i) word |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+      h = (h ^ word) * 0x94d049bb133111ebu;
+      h ^= h >> 29;
+    }
+    return h * 0xbf58476d1ce4e5b9u ^ (h >> 32);
+  }
 
   // The value of `name`, whose hash is `hash`, or null where none was set.
   const Value* find(std::string_view name, uint64_t hash) const {

@@ -81,8 +81,11 @@ void FileDeclarations::note_names(const WalkStatement& s) {
     if (s.is(i, ')')) --depth;
     if (!s.is_name(i)) continue;
     std::string_view word = s.text(s.tokens[i]);
-    note(known_names, word, s.begin);
-    if (depth == 0 && is_tag_word(word) && s.is_name(i + 1)) note(known_tags, s.text(s.tokens[i + 1]), s.begin);
+    if (!is_type_keyword(word)) {  // every type needs them known (and tag words are some)
+      note(known_names, word, s.begin);
+    } else if (depth == 0 && is_tag_word(word) && s.is_name(i + 1)) {
+      note(known_tags, s.text(s.tokens[i + 1]), s.begin);
+    }
   }
 }
 
@@ -110,4 +113,31 @@ bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
     if (at == nullptr || *at >= offset) return false;
   }
   return true;
+}
+
+bool declares_function(std::string_view text, std::string_view name) {
+  struct Reading {
+    std::string_view name;
+    int statements = 0;
+    bool declares = false;
+  } reading{name};
+  WalkListener listener;
+  listener.context = &reading;
+  listener.statement = [](void* context, const WalkStatement* s) {
+    Reading& r = *static_cast<Reading*>(context);
+    ++r.statements;
+    size_t specifiers = 0;
+    std::vector<Declarator> declarators;
+    if (s == nullptr || s->in_body || s->ends_in_body || s->has_directive || !read_declarators(*s, specifiers, declarators)) return;
+    for (const Declarator& d : declarators) {
+      if (d.name != Declarator::NONE && d.list_open != Declarator::NONE && !d.macro_after_name &&
+          s->text(s->tokens[d.name]) == r.name) {
+        r.declares = true;
+      }
+    }
+  };
+  SourceWalker walker(listener, nullptr);
+  walker.feed(text.data(), text.size(), 0);
+  walker.finish();
+  return reading.statements == 1 && reading.declares;
 }

@@ -51,9 +51,9 @@ struct DeclarationStatement {
 struct FileDeclarations {
   std::vector<DeclarationStatement> statements;  // in the order of their offsets
   std::vector<FunctionDeclarator> declarators;
-  // Each name of the statements at file level and of the macros, and each tag that a statement
-  // at file level names outside parentheses, with where the first of them begins: known to what
-  // stands after that.
+  // Each name of the statements at file level (but for the type keywords, which every type may
+  // name) and of the macros, and each tag that a statement at file level names outside
+  // parentheses, with where the first of them begins: known to what stands after that.
   NameTable<int64_t> known_names;
   NameTable<int64_t> known_tags;
 
@@ -67,3 +67,8 @@ struct FileDeclarations {
   // Whether every tag and name that `type` names is known before `offset`.
   bool knows(std::string_view type, int64_t offset) const;
 };
+
+// Whether `text`, read as the conversion reads an input, is one declaration statement at file level
+// whose declarators declare the function `name` with a parameter list: a prototype the conversion
+// writes must read so, or the next conversion would write it again.
+bool declares_function(std::string_view text, std::string_view name);

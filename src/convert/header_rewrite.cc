@@ -469,17 +469,19 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
 }
 
 bool prototype_list_types(std::string_view text, std::vector<std::string>& types) {
+  // Kept from one list to the next, so that each is allocated once.
   static HeaderStorage storage;
+  static std::vector<ListToken> tokens;
+  static std::vector<ListParameter> parameters;
   Header h(text, storage);
   types.clear();
   if (h.holds(Kind::DIRECTIVE) || h.holds(Kind::BACKSLASH)) return false;
-  std::vector<ListToken> tokens;
+  tokens.clear();
   for (size_t t = 0, depth = 0; t < h.count(); ++t) {
     if (h.is(t, '(')) ++depth;
     if (h.is(t, ')') && depth-- == 0) {
-      std::vector<ListParameter> parameters;
       if (!read_parameters(tokens, parameters)) return false;
-      for (const ListParameter& p : parameters) types.push_back(p.type);
+      for (ListParameter& p : parameters) types.push_back(std::move(p.type));
       return true;
     }
     tokens.push_back(ListToken{h.token(t), h.is_word(t)});

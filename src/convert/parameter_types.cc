@@ -60,8 +60,10 @@ std::string spell_type(std::span<const ListToken> tokens, size_t skip) {
     const ListToken& t = tokens[i];
     if (i == skip || (t.word && t.text == "register")) continue;
     if (previous != nullptr) {
+      // Two marks that would begin or end a comment together stood apart.
+      bool comment = (previous->text == "/" && (t.text == "*" || t.text == "/")) || (previous->text == "*" && t.text == "/");
       bool blank = ((previous->word || previous->text == ")") && (t.word || t.text == "*")) ||
-                   (previous->word && t.text == "(") || previous->text == ",";
+                   (previous->word && t.text == "(") || previous->text == "," || comment;
       if (blank) out += ' ';
     }
     out += t.text;

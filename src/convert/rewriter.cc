@@ -6,22 +6,32 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/parameter_types.h"
 #include "output/writer.h"
-#include "reader/byte_scan.h"
 
 namespace {
 
-// The newlines from `p` to `end`, 64 bytes at a time.
+// The newlines from `p` to `end`: with SSE2, 16 bytes at a time, each byte's count kept apart
+// for up to 255 steps and then summed.
 int64_t count_newlines(const char* p, const char* end) {
-  const unsigned char* q = reinterpret_cast<const unsigned char*>(p);
-  const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
   int64_t lines = 0;
-  while (q < stop) {
-    unsigned n = byte_scan::stretch_length(q, stop);
-    lines += byte_scan::count_bits(byte_scan::newlines_of(q, n));
-    q += n;
+#if defined(__SSE2__)
+  const __m128i newline = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    __m128i counts = _mm_setzero_si128();
+    for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, newline));
+    }
+    __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    lines += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
   }
+#endif
+  for (; p < end; ++p) lines += *p == '\n';
   return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "convert/declared_functions.h"
 #include "convert/parameter_types.h"
 
 namespace {
@@ -111,6 +112,12 @@ void RunDefinitions::plan() {
         }
       }
       if (reason.empty()) reason = d.no_prototype_place;
+      std::string prototype;
+      if (reason.empty() && d.prototype_at >= 0) {
+        prototype = d.head + "(" + joined_types(d.types) + ");";
+        // Its head or its types hold what a declaration cannot: the prototype would be none.
+        if (!declares_function(prototype, d.name)) reason = "called above it, and its prototype would not read as one";
+      }
       if (!reason.empty()) {
         bool rewritten = std::any_of(file.edits.begin(), file.edits.end(),
                                      [&](const Edit& e) { return e.definition == k && e.end > e.begin; });
@@ -126,7 +133,7 @@ void RunDefinitions::plan() {
         continue;
       }
       if (d.prototype_at < 0) continue;
-      Edit insertion{d.prototype_at, d.prototype_at, d.head + "(" + joined_types(d.types) + ");", Edit::NO_DEFINITION};
+      Edit insertion{d.prototype_at, d.prototype_at, std::move(prototype), Edit::NO_DEFINITION};
       insertion.own_line = true;
       insertions.push_back(std::move(insertion));
     }

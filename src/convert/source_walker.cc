@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/type_names.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
@@ -18,6 +22,34 @@ uint64_t body_stops(const unsigned char* q, unsigned n) {
 }
 
 bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
+
+// The first byte from `p` on that is no blank (a space, a tab, a newline, a vertical tab, a form
+// feed or a carriage return), 16 bytes at a time; `newline` is set where a newline is passed.
+const char* skip_blanks(const char* p, const char* end, bool& newline) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Tab to carriage return are the codes 9 to 13.
+    __m128i controls = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8(9)), _mm_set1_epi8(4)),
+                                      _mm_setzero_si128());
+    unsigned blanks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(controls, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))));
+    unsigned newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    unsigned others = ~blanks & 0xffffu;
+    if (others != 0) {
+      unsigned first = static_cast<unsigned>(__builtin_ctz(others));
+      if ((newlines & ((1u << first) - 1)) != 0) newline = true;
+      return p + first;
+    }
+    if (newlines != 0) newline = true;
+    p += 16;
+  }
+#endif
+  for (; p < end && (char_classes.blank[static_cast<unsigned char>(*p)] || *p == '\r'); ++p) {
+    if (*p == '\n') newline = true;
+  }
+  return p;
+}
 
 // Words that a "(" follows without making a call: statements and operators, and the words of
 // types and declarations.
@@ -50,6 +82,10 @@ SourceWalker::SourceWalker(const WalkListener& listener, const TypeNames* type_n
     : listener_(listener), type_names_(type_names) {}
 
 bool SourceWalker::opens_declaration(std::string_view word) const {
+  // Statements most often begin with a word no type is named by.
+  if (word.size() <= 6 && (word == "if" || word == "return" || word == "for" || word == "while" || word == "break")) {
+    return false;
+  }
   return is_type_keyword(word) || is_storage_class(word) || word == "_Bool" ||
          (type_names_ != nullptr && type_names_->contains(word));
 }
@@ -93,6 +129,13 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
           }
           const char* q = p;
           while (q < end && is_word_char(*q)) ++q;
+          if (name_.empty() && q < end) {  // the whole name in this piece: no copy of it
+            std::string_view name(p, static_cast<size_t>(q - p));
+            token(name[0] >= '0' && name[0] <= '9' ? WalkToken::NUMBER : WalkToken::NAME, 0, name, name_begin_,
+                  name_begin_ + static_cast<int64_t>(name.size()));
+            p = q;
+            break;
+          }
           name_.append(p, static_cast<size_t>(q - p));
           p = q;
           if (p < end) end_name();
@@ -101,15 +144,12 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
         if (!name_.empty()) end_name();
         switch (c) {
           case '\n':
-            line_start_ = true;
-            ++p;
-            break;
           case ' ':
           case '\t':
           case '\v':
           case '\f':
           case '\r':
-            ++p;
+            p = skip_blanks(p, end, line_start_);  // a run of them at once
             break;
           case '/':
             if (p + 1 == end) {
@@ -232,6 +272,17 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
         break;
       case Mode::DIRECTIVE:
         for (; p < end; ++p) {
+          if (!directive_comment_ && !directive_escape_ && !directive_slash_) {
+            // A run of bytes that changes nothing but the text, at once.
+            const char* q = p;
+            while (q < end && *q != '\n' && *q != '\\' && *q != '/') ++q;
+            size_t run = static_cast<size_t>(q - p);
+            size_t room = DIRECTIVE_LIMIT - directive_.size();
+            directive_.append(p, run < room ? run : room);
+            if (run > room) directive_too_long_ = true;
+            p = q;
+            if (p == end) break;
+          }
           char c = *p;
           if (directive_.size() < DIRECTIVE_LIMIT) {
             directive_.push_back(c);
@@ -306,16 +357,22 @@ bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 
 const char* SourceWalker::fast_body(const char* p, const char* end, const char* data, int64_t offset) {
   auto at = [&](const char* q) { return offset + (q - data); };
+  // The stops ahead, a stretch of 64 bytes at a time: all a stretch's at once, then each in turn.
+  // A stretch serves the statements that begin in it too.
+  const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
+  const unsigned char* base = nullptr;
+  unsigned n = 0;
+  uint64_t stops = 0;
+  auto load = [&](const char* from) {
+    base = reinterpret_cast<const unsigned char*>(from);
+    n = byte_scan::stretch_length(base, stop);
+    stops = body_stops(base, n);
+  };
   while (p < end) {
     if (statement_start_) {
       // The word that begins a statement may open a declaration: that statement is read token by
       // token.
-      while (p < end && (is_blank_byte(*p) || *p == '\n')) {
-        if (*p == '\n') {
-          line_start_ = true;
-        }
-        ++p;
-      }
+      p = skip_blanks(p, end, line_start_);
       if (p == end || *p == '/' || *p == '"' || *p == '\'' || *p == '\\' || (*p == '#' && line_start_)) return p;
       line_start_ = false;
       if (is_word_char(*p)) {
@@ -324,12 +381,15 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
         if (q == end || opens_declaration(std::string_view(p, static_cast<size_t>(q - p)))) return p;
       }
       statement_start_ = false;
+      const unsigned char* from = reinterpret_cast<const unsigned char*>(p);
+      if (base != nullptr && from < base + n) {
+        stops &= ~byte_scan::bits_below(static_cast<unsigned>(from - base));
+      } else {
+        load(p);
+      }
+    } else if (base == nullptr) {
+      load(p);
     }
-    // The stops ahead, a stretch of 64 bytes at a time: all a stretch's at once, then each in turn.
-    const unsigned char* base = reinterpret_cast<const unsigned char*>(p);
-    const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
-    unsigned n = byte_scan::stretch_length(base, stop);
-    uint64_t stops = body_stops(base, n);
     bool next_statement = false;
     while (!next_statement) {
       if (stops == 0) {

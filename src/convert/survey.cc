@@ -73,17 +73,17 @@ void Survey::statement(const WalkStatement* s) {
   if (!s->in_body) declarations.note_names(*s);  // known to the statements after it
   if (s->ends_in_body) return;
   size_t specifiers = 0;
-  std::vector<Declarator> declarators;
+  std::vector<Declarator>& declarators = declarators_;
   if (read_declarators(*s, specifiers, declarators)) {
     declarations.record(*s, specifiers, declarators);
     for (const Declarator& d : declarators) {
       if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
       std::string_view name = s->text(s->tokens[d.name]);
       if (s->in_body) {
-        body_declared_.at(name, hash<bool>(name)) = true;
+        names_.at(name, hash<Facts>(name)).body_declared = body_;
       } else {
-        int64_t& at = declared_at_.at(name, hash<int64_t>(name));
-        if (at == 0) at = s->begin + 1;  // kept one past, so that 0 says none
+        int64_t& at = names_.at(name, hash<Facts>(name)).declared_at;
+        if (at < 0) at = s->begin;
       }
     }
   }
@@ -100,12 +100,11 @@ void Survey::statement(const WalkStatement* s) {
 void Survey::body_opens(int64_t offset) {
   body_ = offset;
   body_places_.push_back(BodyPlace{offset, walker_ != nullptr ? walker_->arms() : std::vector<uint32_t>{}});
-  body_declared_.clear();
   // The definitions whose bodies have opened by now are defined for the calls that follow.
   for (; definitions_seen_ < findings_.definitions.size() && findings_.definitions[definitions_seen_].body_open <= offset;
        ++definitions_seen_) {
     const std::string& name = findings_.definitions[definitions_seen_].name;
-    if (!name.empty()) defined_.at(name, hash<bool>(name)) = true;
+    if (!name.empty()) names_.at(name, hash<Facts>(name)).defined = true;
   }
   in_definition_ = false;
   for (; definition_bodies_seen_ < findings_.definition_bodies.size() &&
@@ -118,18 +117,15 @@ void Survey::body_opens(int64_t offset) {
 void Survey::call(std::string_view name, int64_t offset, int arguments) {
   // Only the bodies of definitions the analysis found count: not an arm no compiler reads.
   if (!in_definition_) return;
-  uint64_t h = hash<bool>(name);  // every table hashes names alike
-  Arguments& counted = arguments_.at(name, h);
+  Facts& facts = names_.at(name, hash<Facts>(name));
+  Arguments& counted = facts.arguments;
   if (counted.fewest < 0 || arguments < counted.fewest) counted.fewest = arguments;
   counted.most = std::max(counted.most, arguments);
-  if (defined_.find(name, h) != nullptr || body_declared_.find(name, h) != nullptr) return;
-  if (declared_at_.find(name, h) != nullptr) return;
-  Call& first = first_call_.at(name, h);
-  if (first.offset < 0) first = Call{offset, body_};
+  if (facts.defined || facts.body_declared == body_ || facts.declared_at >= 0) return;
+  if (facts.first_call.offset < 0) facts.first_call = Call{offset, body_};
 }
 
 void Survey::body_ends() {
-  body_declared_.clear();
   in_definition_ = false;
 }
 
@@ -195,8 +191,9 @@ void Survey::finish() {
   // The first call of each function through a macro, where no declaration of it was in scope.
   NameTable<Call> through_macros;
   std::vector<std::string> callees;
-  first_call_.for_each([&](std::string_view name, const Call& call) {
-    if (!run_.is_macro(name)) return;
+  names_.for_each([&](std::string_view name, const Facts& facts) {
+    const Call& call = facts.first_call;
+    if (call.offset < 0 || !run_.is_macro(name)) return;
     run_.calls_of_macro(name, callees);
     for (const std::string& callee : callees) {
       Call& first = through_macros.at(callee, hash<Call>(callee));
@@ -208,18 +205,19 @@ void Survey::finish() {
   for (size_t k = 0; k < findings_.definitions.size(); ++k) {
     FileDefinition& d = findings_.definitions[k];
     if (d.name.empty()) continue;
-    if (const Arguments* counted = arguments_.find(d.name, hash<Arguments>(d.name))) {
-      d.fewest_arguments = counted->fewest;
-      d.most_arguments = counted->most;
+    const Facts* facts = names_.find(d.name, hash<Facts>(d.name));
+    if (facts != nullptr) {
+      d.fewest_arguments = facts->arguments.fewest;
+      d.most_arguments = facts->arguments.most;
     }
     bool& seen = planned.at(d.name, hash<bool>(d.name));
     if (seen || d.form == DefinitionForm::OLD_STYLE) continue;  // a second definition, in another arm
     seen = true;
-    const int64_t* declared = declared_at_.find(d.name, hash<int64_t>(d.name));
-    int64_t cover = std::min(declared != nullptr ? *declared - 1 : NEVER, d.statement_begin >= 0 ? d.statement_begin : NEVER);
+    int64_t declared = facts != nullptr && facts->declared_at >= 0 ? facts->declared_at : NEVER;
+    int64_t cover = std::min(declared, d.statement_begin >= 0 ? d.statement_begin : NEVER);
     Call first;
-    for (const NameTable<Call>* calls : {&first_call_, &through_macros}) {
-      const Call* call = calls->find(d.name, hash<Call>(d.name));
+    const Call* through_macro = through_macros.find(d.name, hash<Call>(d.name));
+    for (const Call* call : {facts != nullptr ? &facts->first_call : nullptr, through_macro}) {
       if (call != nullptr && call->offset >= 0 && call->offset < cover && (first.offset < 0 || call->offset < first.offset)) {
         first = *call;
       }
@@ -230,8 +228,11 @@ void Survey::finish() {
     const BodyPlace* calling = place_of(first.body);
     const BodyPlace* defining = place_of(d.body_open);
     int64_t place = -1;
-    for (const auto& [body_open, statement_begin] : findings_.definition_bodies) {
-      if (body_open == first.body && statement_begin >= 0) place = statement_holding(statement_begin);
+    const std::vector<std::pair<int64_t, int64_t>>& bodies = findings_.definition_bodies;  // by their "{"
+    auto calling_definition = std::equal_range(bodies.begin(), bodies.end(), std::pair<int64_t, int64_t>{first.body, 0},
+                                               [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto at = calling_definition.first; at != calling_definition.second; ++at) {
+      if (at->second >= 0) place = statement_holding(at->second);
     }
     if (place < 0) continue;
     int64_t types_at = types_declared_by(d.head);
@@ -247,7 +248,10 @@ void Survey::finish() {
     }
   }
   // The calls of the functions it does not define, for the inputs that do.
-  arguments_.for_each([&](std::string_view name, const Arguments& counted) {
-    if (planned.find(name, hash<bool>(name)) == nullptr) run_.add_calls(name, counted.fewest, counted.most);
+  names_.for_each([&](std::string_view name, const Facts& facts) {
+    const Arguments& counted = facts.arguments;
+    if (counted.fewest >= 0 && planned.find(name, hash<bool>(name)) == nullptr) {
+      run_.add_calls(name, counted.fewest, counted.most);
+    }
   });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conditions/name_table.h"
+#include "convert/declarators.h"
 #include "convert/run_definitions.h"
 #include "convert/source_walker.h"
 
@@ -69,13 +70,18 @@ class Survey {
 
   size_t definitions_seen_ = 0;       // of the findings' definitions, those whose bodies opened
   size_t definition_bodies_seen_ = 0;
-  NameTable<bool> defined_;           // functions defined so far
-  bool in_definition_ = false;        // the body being walked is a definition's
   int64_t body_ = -1;                 // the "{" of the body being walked
-  NameTable<int64_t> declared_at_;    // the first declaration at file level of each function
-  NameTable<bool> body_declared_;     // functions the body being walked declares
-  NameTable<Call> first_call_;        // the first call not in the scope of a declaration
-  NameTable<Arguments> arguments_;    // of every call
+  bool in_definition_ = false;        // the body being walked is a definition's
+  // What the walk found of each name: one table, so that a call looks its name up once.
+  struct Facts {
+    bool defined = false;        // a function defined above
+    int64_t declared_at = -1;    // the first declaration of it at file level
+    int64_t body_declared = -1;  // the body that declares it last, by where it opens
+    Call first_call;             // the first call not in the scope of a declaration
+    Arguments arguments;         // of every call
+  };
+  NameTable<Facts> names_;
+  std::vector<Declarator> declarators_;  // of the statement being read, kept for their storage
   // The declarations at file level of tags and of typedef names, each with its statement's
   // place: a definition's header is none, and only once every definition is known can they be
   // told apart.
