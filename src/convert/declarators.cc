@@ -45,7 +45,12 @@ class Reader {
   // Reads a declarator from `i`, filling in `d`; returns the token after it, or NONE.
   size_t declarator(size_t i, Declarator& d, int depth) {
     if (depth > 64) return Declarator::NONE;
-    while (i < count() && (is(i, '*') || is(i, '^') || (is_name(i) && is_pointer_qualifier(text(i))))) ++i;
+    // Pointers, and the words that qualify them: a qualifier, or a macro such as
+    // internal_function, which follows a "*" and a name follows.
+    while (i < count() && (is(i, '*') || is(i, '^') ||
+                           (is_name(i) && (is_pointer_qualifier(text(i)) || (i > 0 && is(i - 1, '*') && is_name(i + 1)))))) {
+      ++i;
+    }
     if (is(i, '(')) {
       i = declarator(i + 1, d, depth + 1);
       if (i == Declarator::NONE || !is(i, ')')) return Declarator::NONE;

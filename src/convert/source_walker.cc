@@ -355,6 +355,16 @@ bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 
 }  // namespace
 
+bool SourceWalker::resolve_any(const char* p, const char* end) {
+  bool newline = false;  // blanks between the parentheses say nothing of a line's start
+  const char* next = skip_blanks(p, end, newline);
+  if (next == end) return true;                           // the next piece tells
+  if (*next == '/' || *next == '\\') return false;        // a comment or a line splice: the tokens tell
+  any_pending_ = false;
+  if (open_call_count_ > 0) open_calls_[open_call_count_ - 1].any = *next != ')';
+  return true;
+}
+
 const char* SourceWalker::fast_body(const char* p, const char* end, const char* data, int64_t offset) {
   auto at = [&](const char* q) { return offset + (q - data); };
   // The stops ahead, a stretch of 64 bytes at a time: all a stretch's at once, then each in turn.
@@ -368,6 +378,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
     n = byte_scan::stretch_length(base, stop);
     stops = body_stops(base, n);
   };
+  if (any_pending_ && !resolve_any(p, end)) return p;
   while (p < end) {
     if (statement_start_) {
       // The word that begins a statement may open a declaration: that statement is read token by
@@ -449,14 +460,15 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           call.offset = name_at;
           call.depth = body_parens_;
           call.commas = 0;
-          const char* next = p + 1;
-          while (next < end && (is_blank_byte(*next) || *next == '\n')) ++next;
-          call.any = next == end || *next != ')';
+          call.any = false;
+          any_pending_ = true;
+          resolve_any(p + 1, end);
           break;
         }
         case ')':
           if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
             const OpenCall& call = open_calls_[--open_call_count_];
+            any_pending_ = false;
             listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
           }
           --body_parens_;
@@ -470,6 +482,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
         case '{':
           open_call_count_ = 0;
           body_parens_ = 0;
+          any_pending_ = false;
           if (*p == '{') ++brace_depths_.back();
           statement_start_ = true;
           next_statement = true;
@@ -477,6 +490,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
         case '}':
           open_call_count_ = 0;
           body_parens_ = 0;
+          any_pending_ = false;
           statement_start_ = true;
           next_statement = true;
           if (--brace_depths_.back() == 0) {
@@ -636,6 +650,7 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
   bool name = t.kind == WalkToken::NAME;
   // The arguments of the calls open: a token between a call's parentheses makes one, and a ","
   // right between them another.
+  any_pending_ = false;  // a token tells
   if (open_call_count_ > 0) {
     OpenCall& call = open_calls_[open_call_count_ - 1];
     bool closes = t.kind == WalkToken::MARK && t.mark == ')' && body_parens_ == call.depth;
@@ -654,6 +669,7 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
         call.depth = body_parens_;
         call.commas = 0;
         call.any = false;
+        any_pending_ = true;  // the token after it tells, or the fast walk's look at the byte
       }
     } else if (mark == ')') {
       if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {

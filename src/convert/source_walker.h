@@ -93,6 +93,9 @@ class SourceWalker {
   void token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin, int64_t end);
   // The fast walk of a body, not in a declaration, from `p`: returns where the tokens matter.
   const char* fast_body(const char* p, const char* end, const char* data, int64_t offset);
+  // Settles `any_pending_` from the bytes at `p`, where the next one that is no blank tells;
+  // false where the slow walk must read on first.
+  bool resolve_any(const char* p, const char* end);
   // Keeps the name that ends a piece, blanks after it aside, for a "(" at the start of the next.
   void remember_tail(const char* data, const char* end, int64_t offset);
   void end_name();
@@ -167,6 +170,9 @@ class SourceWalker {
   };
   std::vector<OpenCall> open_calls_;
   size_t open_call_count_ = 0;  // of open_calls_, those in use (the rest keep their storage)
+  // Whether anything stands between the last call's "(" and its ")" is not known yet: the next
+  // token tells, or in the fast walk the next byte that is no blank (unless it begins a comment).
+  bool any_pending_ = false;
   int64_t body_parens_ = 0;     // in a body: "(" not closed
   std::string tail_name_;       // the name that ended the last piece
   int64_t tail_name_begin_ = 0;

@@ -61,6 +61,16 @@ const Case CASES[] = {
      {{"a.c", "struct point { int x; };\nint f() { struct point p; return norm(&p); }\nnorm(p) struct point *p; { return p->x; }\n"}},
      "struct point { int x; };\nint norm(struct point *);\nint f() { struct point p; return norm(&p); }\n"
      "int norm(struct point *p) { return p->x; }\n"},
+    // A macro between the "*" and the name, as glibc's internal_function: the prototype reads as
+    // one, so the next run finds the function declared. One whose head a declaration cannot hold
+    // ("$" is no letter here) is not written.
+    {"PrototypeWithAMacroAfterTheStar", {C, "a.c"}, "",
+     {{"a.c", "char *g() { return f(1); }\nchar *internal_function\nf(a)\n  char a;\n{ return 0; }\n"}},
+     "char *internal_function f(char);\nchar *g() { return f(1); }\nchar *internal_function\nf(char a)\n{ return 0; }\n"},
+    {"PrototypeThatWouldNotReadAsOne", {C, "a.c"}, "",
+     {{"a.c", "int g() { return f$x(1); }\nint f$x(a) char a; { return a; }\n"}},
+     "int g() { return f$x(1); }\nint f$x(a) char a; { return a; }\n",
+     "a.c:2: x: left in old style: called above it, and its prototype would not read as one\n"},
     {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
      {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
      "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",

@@ -1,0 +1,135 @@
+#include "convert/source_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/type_names.h"
+
+namespace {
+
+// What a walk reports, one line per event, in order.
+std::vector<std::string> walk(const std::string& text, size_t piece, const TypeNames* type_names = nullptr) {
+  std::vector<std::string> events;
+  WalkListener listener;
+  listener.context = &events;
+  listener.call = [](void* context, std::string_view name, int64_t offset, int arguments) {
+    static_cast<std::vector<std::string>*>(context)->push_back("call " + std::string(name) + "@" +
+                                                               std::to_string(offset) + " " + std::to_string(arguments));
+  };
+  listener.statement = [](void* context, const WalkStatement* s) {
+    std::string line = "statement";
+    if (s == nullptr) {
+      line += " none";
+    } else {
+      line += (s->in_body ? " body " : " file ") + std::to_string(s->begin) + "-" + std::to_string(s->end) + ":";
+      for (size_t i = 0; i < s->count; ++i) {
+        const WalkToken& t = s->tokens[i];
+        line += ' ';
+        line += t.kind == WalkToken::MARK ? std::string(1, t.mark) : t.kind == WalkToken::LITERAL ? "\"\"" : std::string(s->text(t));
+      }
+      if (s->ends_in_body) line += " {";
+    }
+    static_cast<std::vector<std::string>*>(context)->push_back(line);
+  };
+  listener.body_opens = [](void* context, int64_t offset) {
+    static_cast<std::vector<std::string>*>(context)->push_back("body " + std::to_string(offset));
+  };
+  listener.body_ends = [](void* context) { static_cast<std::vector<std::string>*>(context)->push_back("end"); };
+  listener.define = [](void* context, std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
+                       std::string_view replacement) {
+    std::string line = "define " + std::string(name) + "@" + std::to_string(offset) + " (";
+    for (const std::string& p : parameters) line += p + ",";
+    static_cast<std::vector<std::string>*>(context)->push_back(line + ") " + std::string(replacement));
+  };
+  SourceWalker walker(listener, type_names);
+  for (size_t at = 0; at < text.size(); at += piece) {
+    walker.feed(text.data() + at, std::min(piece, text.size() - at), static_cast<int64_t>(at));
+  }
+  walker.finish();
+  return events;
+}
+
+std::vector<std::string> whole(const std::string& text) { return walk(text, text.size() + 1); }
+
+// The calls of a walk alone.
+std::vector<std::string> calls(const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& e : whole(text)) {
+    if (e.rfind("call ", 0) == 0) found.push_back(e);
+  }
+  return found;
+}
+
+// A body's calls and their arguments, as the fast walk and the token walk read them alike.
+TEST(SourceWalker, CallsAndTheirArguments) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"f() { g(); }", {"call g@6 0"}},
+      {"f() { g(a, (b, c), h(d)); }", {"call h@19 1", "call g@6 3"}},
+      {"f() { g( /* nothing */ ); }", {"call g@6 0"}},
+      {"f() { g(/**/ a); }", {"call g@6 1"}},
+      {"f() { g(\"x\", 'y'); }", {"call g@6 2"}},
+      {"f() { if (a) return (b); while (c) sizeof(d); }", {}},
+      {"f() { int x = g(1); h (2); }", {"call g@14 1", "call h@20 1"}},
+      {"f() { char *g(); g(); }", {"call g@17 0"}},
+      {"f() { x = a\n  (b); }", {"call a@10 1"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(calls(c.text), c.calls) << c.text;
+}
+
+// Every event is the same whatever the pieces the bytes come in: a name, a call's "(" and its
+// argument, a comment or a directive line may stand across two pieces.
+TEST(SourceWalker, PiecesChangeNothing) {
+  const std::string texts[] = {
+      "int f(a) char a; { return g(a, b) + h( ) + k(/* c */); }\n",
+      "static int x = 3, y[] = { 1, 2 };\nstruct s { int a; } *mk(int n);\nextern int e();\n"
+      "int m() { char *strsave(); close(fd); msg(\"a \\\"q\\\"\", 2); }\n",
+      "#define put(c) write_char(1, (c))\n#if 0\nint dead();\n#else\nint live();\n#endif\n"
+      "int z() {\n#ifdef X\n  a(1);\n#endif\n  b(\n  );\n}\n",
+      "f() { x();{ int x; } *p; { } }\nin(f)(a) { }\nf(p) struct { int x; } *p; { g(p); }\n",
+      "extern \"C\" { int c(int); }\ntypedef int T;\nint u() { T *q(); return w(q()); }\n",
+  };
+  TypeNames names;
+  names.add("T");
+  for (const std::string& text : texts) {
+    std::vector<std::string> expected = walk(text, text.size() + 1, &names);
+    for (size_t piece : {1, 2, 3, 5, 7, 16, 64}) EXPECT_EQ(walk(text, piece, &names), expected) << piece << ": " << text;
+  }
+}
+
+// Statements at file level are handed out whole; in a body, only those that open as declarations.
+TEST(SourceWalker, Statements) {
+  std::vector<std::string> events = whole("int a, *b();\nint f(x) int x; { T y(); z = 1; char *s(); }\n");
+  // An old-style definition's declarations end a statement at file level, and its body's "{"
+  // begins one of no tokens; without the typedef name, "T y()" is a call.
+  std::vector<std::string> expected = {
+      "statement file 0-12: int a , * b ( )",
+      "statement file 13-28: int f ( x ) int x",
+      "statement file 29-29: {",
+      "body 29",
+      "call y@33 0",
+      "statement body 45-55: char * s ( )",
+      "end",
+  };
+  EXPECT_EQ(events, expected);
+  TypeNames names;
+  names.add("T");
+  events = walk("int f() { T y(); }", 100, &names);
+  expected = {"statement file 0-8: int f ( ) {", "body 8", "statement body 10-16: T y ( )", "end"};
+  EXPECT_EQ(events, expected);
+}
+
+// Macros with their parameters and replacement text, comments and line splices aside; the arms
+// that no compiler reads make no events.
+TEST(SourceWalker, DirectiveLines) {
+  std::vector<std::string> events = whole(
+      "#define put(c, ...) w(1, (c)) /* out */\n#define N 3 \\\n + 1\n#if 0\nint g();\n#define D 1\n#endif\n");
+  std::vector<std::string> expected = {"define put@0 (c,__VA_ARGS__,)  w(1, (c))  ", "define N@40 ()  3  + 1"};
+  EXPECT_EQ(events, expected);
+}
+
+}  // namespace
