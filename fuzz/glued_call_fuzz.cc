@@ -3,7 +3,9 @@
 // before the groups that end its header, as an open declaration counts them) reads the same after
 // "M (x)" and a newline as after a newline alone. Its prototypes must be the same bytes, line
 // numbers included (the newline keeps them the same), and so must its conversion, but for the
-// call itself, and the messages about what is left in old style.
+// call itself and for the "int" that the source gets where no word gives the type (after a call,
+// whose words may well give it, none is written), and the messages about what is left in old
+// style.
 //
 // A definition in an arm of a conditional may be read otherwise after the call, whose statement
 // is still open when the conditional opens; inputs with a "#" are not checked.
@@ -107,6 +109,21 @@ bool has_the_shape(const std::string& definition) {
   return open.ends_with_group() && open.words_before_chain >= 2;
 }
 
+// Whether `text` is `full` with one "int " left out: the source gets no "int" before a definition
+// that words taken for a glued call stand before, as they may give its type.
+bool lacks_only_an_int(const std::string& text, const std::string& full) {
+  if (full.size() != text.size() + 4) return false;
+  size_t at = 0;
+  while (at < text.size() && text[at] == full[at]) ++at;
+  for (size_t from = at >= 4 ? at - 4 : 0; from <= at; ++from) {
+    if (full.compare(from, 4, "int ") == 0 && full.compare(0, from, text, 0, from) == 0 &&
+        full.compare(from + 4, std::string::npos, text, from, std::string::npos) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void check(std::string_view definition) {
   if (definition.find('#') != std::string_view::npos) return;
   std::string alone = "\n" + std::string(definition);
@@ -118,7 +135,8 @@ void check(std::string_view definition) {
   if (prototypes_of(glued, again) != expected) abort();
   std::string messages_alone, messages_glued;
   std::string converted = conversion_of(alone, messages_alone);
-  if (conversion_of(glued, messages_glued) != "M (x)" + converted) abort();
+  std::string glued_converted = conversion_of(glued, messages_glued);
+  if (glued_converted != "M (x)" + converted && !lacks_only_an_int(glued_converted, "M (x)" + converted)) abort();
   if (messages_glued != messages_alone) abort();
 }
 

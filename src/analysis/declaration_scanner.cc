@@ -206,11 +206,13 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         if (tracked) {
           found.statement_begin = statement_begin;
           // The source gets the "int" only where the words hold a name: a lone word is no name
-          // (int(a) { } would become int int(int a) { }, and that again).
+          // (int(a) { } would become int int(int a) { }, and that again), and neither is a
+          // number (which a literal reads as).
           size_t at = implicit_int_index(declaration);
           bool named = false;
           for (Token t : declaration) {
-            named = named || (is_word_char(token_texts.first(t)) && !is_type_keyword(token_texts.view(t)));
+            char first = token_texts.first(t);
+            named = named || (is_word_char(first) && !(first >= '0' && first <= '9') && !is_type_keyword(token_texts.view(t)));
           }
           // The head of the declaration has no place of its own: begins[i] is that of token
           // i + 1, and "int" before the head goes before the first word.
