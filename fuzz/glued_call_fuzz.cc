@@ -3,9 +3,10 @@
 // before the groups that end its header, as an open declaration counts them) reads the same after
 // "M (x)" and a newline as after a newline alone. Its prototypes must be the same bytes, line
 // numbers included (the newline keeps them the same), and so must its conversion, but for the
-// call itself and for the "int" that the source gets where no word gives the type (after a call,
-// whose words may well give it, none is written), and the messages about what is left in old
-// style.
+// call itself, for the "int" that the source gets where no word gives the type (after a call,
+// whose words may well give it, none is written) and for the prototypes written before the
+// statement that holds the definition, the call's words and all; and so must the messages about
+// what is left in old style.
 //
 // A definition in an arm of a conditional may be read otherwise after the call, whose statement
 // is still open when the conditional opens; inputs with a "#" are not checked.
@@ -124,6 +125,16 @@ bool lacks_only_an_int(const std::string& text, const std::string& full) {
   return false;
 }
 
+// Whether `glued` is `alone` (which begins with its newline) with the prototypes written on lines
+// of their own before the definition moved before the call: they go before the statement that
+// holds the calling definition, and the call's words are part of it.
+bool prototypes_before_the_call(const std::string& glued, const std::string& alone) {
+  size_t call = glued.find("M (x)\n");
+  if (call == std::string::npos || call < 2 || glued[call - 1] != '\n' || glued[call - 2] != ';') return false;
+  std::string prototypes = glued.substr(0, call);
+  return alone == "\n" + prototypes + glued.substr(call + 6);
+}
+
 void check(std::string_view definition) {
   if (definition.find('#') != std::string_view::npos) return;
   std::string alone = "\n" + std::string(definition);
@@ -136,7 +147,10 @@ void check(std::string_view definition) {
   std::string messages_alone, messages_glued;
   std::string converted = conversion_of(alone, messages_alone);
   std::string glued_converted = conversion_of(glued, messages_glued);
-  if (glued_converted != "M (x)" + converted && !lacks_only_an_int(glued_converted, "M (x)" + converted)) abort();
+  if (glued_converted != "M (x)" + converted && !lacks_only_an_int(glued_converted, "M (x)" + converted) &&
+      !prototypes_before_the_call(glued_converted, converted)) {
+    abort();
+  }
   if (messages_glued != messages_alone) abort();
 }
 

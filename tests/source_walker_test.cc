@@ -92,6 +92,9 @@ TEST(SourceWalker, PiecesChangeNothing) {
       "int z() {\n#ifdef X\n  a(1);\n#endif\n  b(\n  );\n}\n",
       "f() { x();{ int x; } *p; { } }\nin(f)(a) { }\nf(p) struct { int x; } *p; { g(p); }\n",
       "extern \"C\" { int c(int); }\ntypedef int T;\nint u() { T *q(); return w(q()); }\n",
+      // A "#" begins a directive where only blanks stand before it on its line, a comment too.
+      "f() {n x() \r\n}\r#\nint g() { }\n",
+      "int f() { a(); /* c */\n /* d */ #if 0\n b();\n#endif\n c(); x; #if 1\n}\n",
   };
   TypeNames names;
   names.add("T");

@@ -16,7 +16,7 @@ namespace {
 
 // Statements that reach one of these words are passed over up to their ";" or block: declarators
 // after a "," or "=", and structure bodies.
-bool is_skipped_statement_word(std::string_view word) {
+[[gnu::always_inline]] inline bool is_skipped_statement_word(std::string_view word) {
   return word == "," || word == "{}" || word == "=";
 }
 
@@ -113,9 +113,12 @@ void describe_declaration(Definition& found) {
                             : (is_extern ? StorageClass::EXTERN : StorageClass::NONE);
 }
 
-void scan_declarations(InputStream& in, const ScanSettings& settings,
-                       const DefinitionConsumer* consumer) {
-  bool tracked = consumer != nullptr && consumer->tracks_positions;
+namespace {
+
+// The scan itself, built once for a reading that tracks positions and once for one that does
+// not, so that the prototypes' reading pays nothing for the conversion's.
+template <bool tracked>
+void scan(InputStream& in, const ScanSettings& settings, const DefinitionConsumer* consumer) {
   WordFilter words(in, tracked);
   Word word;
   ParseStorage storage;  // parse_parameters' working storage
@@ -125,7 +128,7 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
   std::vector<int64_t> begins;
   for (;;) {
     // A new statement, perhaps of words given back to be read again.
-    if (tracked) consumer->statement_begins(consumer->context, next_given_begin(words));
+    if constexpr (tracked) consumer->statement_begins(consumer->context, next_given_begin(words));
     token_texts.clear();
     token_list_start(declaration);
     begin_statement();
@@ -134,7 +137,7 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
     bool holds_extern = false;
     int64_t open_brackets = 0;  // "[" not yet closed by "]": an array size is being read
     int64_t statement_begin = -1;
-    if (tracked) begins.clear();
+    if constexpr (tracked) begins.clear();
 
     for (;;) {
       if (read_word(words, word) < 0) return;
@@ -159,7 +162,7 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         if (word.first() == '[') ++open_brackets;
         if (word.first() == ']' && open_brackets > 0) --open_brackets;
         token_list_append(declaration, word.data(), word.size());
-        if (tracked) begins.push_back(word.begin);
+        if constexpr (tracked) begins.push_back(word.begin);
         saw_word = true;
         continue;
       }
@@ -175,18 +178,18 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         break;
       }
       int64_t list_open = word.begin;
-      if (tracked) consumer->list_opens(consumer->context, list_open);
+      if constexpr (tracked) consumer->list_opens(consumer->context, list_open);
       ParseStatus status = parse_parameters(words, storage, holds_extern);
       while (status == NAME_PART) {
         // The list was part of the name or of the return type: its words join the declaration,
         // and the next list is read.
         declaration.insert(declaration.end(), storage.parameters.begin() + 1, storage.parameters.end());
-        if (tracked) {
+        if constexpr (tracked) {
           begins.push_back(list_open);
           begins.resize(declaration.size() - 1, -1);
         }
         list_open = storage.next_list_open;
-        if (tracked) consumer->list_opens(consumer->context, list_open);
+        if constexpr (tracked) consumer->list_opens(consumer->context, list_open);
         status = parse_parameters(words, storage, holds_extern);
       }
       if (status == NO_DEFINITION) skip_statement(words, word);
@@ -203,7 +206,7 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
         describe_declaration(found);
         found.header_is_macro = storage.names_only && !storage.declarations_read &&
                                 is_macro_header(declaration);
-        if (tracked) {
+        if constexpr (tracked) {
           found.statement_begin = statement_begin;
           // The source gets the "int" only where the words hold a name: a lone word is no name
           // (int(a) { } would become int int(int a) { }, and that again), and neither is a
@@ -222,5 +225,16 @@ void scan_declarations(InputStream& in, const ScanSettings& settings,
       }
       break;
     }
+  }
+}
+
+}  // namespace
+
+void scan_declarations(InputStream& in, const ScanSettings& settings,
+                       const DefinitionConsumer* consumer) {
+  if (consumer != nullptr && consumer->tracks_positions) {
+    scan<true>(in, settings, consumer);
+  } else {
+    scan<false>(in, settings, consumer);
   }
 }

@@ -173,6 +173,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
           case '"':
           case '\'':
             if (dead_) {  // in an arm passed over, quotes open no literal
+              line_start_ = false;
               ++p;
               break;
             }
@@ -379,17 +380,32 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
     stops = body_stops(base, n);
   };
   if (any_pending_ && !resolve_any(p, end)) return p;
+  // Whether only blanks stand between the last newline and `q`: the fast walk keeps no flag of
+  // its own, and works it out from the bytes where the token walk takes over, and at the end of
+  // the piece. Before `entry`, the token walk's flag tells.
+  const char* entry = p;
+  bool entry_line_start = line_start_;
+  auto line_start_at = [&](const char* q) {
+    while (q > entry && (char_classes.blank[static_cast<unsigned char>(q[-1])] || q[-1] == '\r') && q[-1] != '\n') --q;
+    return q == entry ? entry_line_start : q[-1] == '\n';
+  };
   while (p < end) {
     if (statement_start_) {
       // The word that begins a statement may open a declaration: that statement is read token by
       // token.
-      p = skip_blanks(p, end, line_start_);
-      if (p == end || *p == '/' || *p == '"' || *p == '\'' || *p == '\\' || (*p == '#' && line_start_)) return p;
-      line_start_ = false;
+      bool newline = false;
+      p = skip_blanks(p, end, newline);
+      if (p == end || *p == '/' || *p == '"' || *p == '\'' || *p == '\\' || (*p == '#' && line_start_at(p))) {
+        line_start_ = line_start_at(p);
+        return p;
+      }
       if (is_word_char(*p)) {
         const char* q = p;
         while (q < end && is_word_char(*q)) ++q;
-        if (q == end || opens_declaration(std::string_view(p, static_cast<size_t>(q - p)))) return p;
+        if (q == end || opens_declaration(std::string_view(p, static_cast<size_t>(q - p)))) {
+          line_start_ = line_start_at(p);
+          return p;
+        }
       }
       statement_start_ = false;
       const unsigned char* from = reinterpret_cast<const unsigned char*>(p);
@@ -406,10 +422,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
       if (stops == 0) {
         base += n;
         if (base == stop) {
-          // Whether a "#" at the start of the next piece begins a directive line.
-          const char* q = end;
-          while (q > data && (q[-1] == ' ' || q[-1] == '\t')) --q;
-          if (q > data) line_start_ = q[-1] == '\n';
+          line_start_ = line_start_at(end);  // for a "#" at the start of the next piece
           return end;
         }
         n = byte_scan::stretch_length(base, stop);
@@ -419,21 +432,18 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
       p = reinterpret_cast<const char*>(base) + byte_scan::first_bit(stops);
       stops &= stops - 1;
       switch (*p) {
-        case '#': {
-          // A directive where only blanks and tabs stand before it on its line.
-          const char* q = p;
-          while (q > data && (q[-1] == ' ' || q[-1] == '\t')) --q;
-          if ((q > data && q[-1] == '\n') || (q == data && line_start_)) {
+        case '#':
+          // A directive where only blanks stand before it on its line.
+          if (line_start_at(p)) {
             line_start_ = true;
             return p;
           }
           break;
-        }
         case '/':
         case '"':
         case '\'':
         case '\\':
-          line_start_ = false;
+          line_start_ = line_start_at(p);  // a comment leaves it as it is
           return p;
         case '(': {
           ++body_parens_;
@@ -497,6 +507,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
             contexts_.pop_back();
             brace_depths_.pop_back();
             if (listener_.body_ends != nullptr) listener_.body_ends(listener_.context);
+            line_start_ = false;
             return p + 1;
           }
           break;
