@@ -26,10 +26,16 @@ ListToken list_token(const WalkStatement& s, const WalkToken& t) {
 
 bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
 
-// Where `name` is known from: the first place set.
+// Where `name` is known from: the first place set, kept one past (0 is none).
 void note(NameTable<int64_t>& table, std::string_view name, int64_t offset) {
-  uint64_t hash = NameTable<int64_t>::hash_of(name);
-  if (table.find(name, hash) == nullptr) table.at(name, hash) = offset;
+  int64_t& known = table.at(name, NameTable<int64_t>::hash_of(name));
+  if (known == 0) known = offset + 1;
+}
+
+// Whether `name` is known before `offset`.
+bool known_before(const NameTable<int64_t>& table, std::string_view name, int64_t offset) {
+  const int64_t* known = table.find(name, NameTable<int64_t>::hash_of(name));
+  return known != nullptr && *known - 1 < offset;
 }
 
 }  // namespace
@@ -104,13 +110,11 @@ bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
     bool tag = after_tag_word;
     after_tag_word = is_tag_word(word);
     if (tag) {
-      const int64_t* at = known_tags.find(word, NameTable<int64_t>::hash_of(word));
-      if (at == nullptr || *at >= offset) return false;
+      if (!known_before(known_tags, word, offset)) return false;
       continue;
     }
     if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) continue;
-    const int64_t* at = known_names.find(word, NameTable<int64_t>::hash_of(word));
-    if (at == nullptr || *at >= offset) return false;
+    if (!known_before(known_names, word, offset)) return false;
   }
   return true;
 }

@@ -53,7 +53,7 @@ struct FileDeclarations {
   std::vector<FunctionDeclarator> declarators;
   // Each name of the statements at file level (but for the type keywords, which every type may
   // name) and of the macros, and each tag that a statement at file level names outside
-  // parentheses, with where the first of them begins: known to what stands after that.
+  // parentheses, with one past where the first of them begins: known to what stands after that.
   NameTable<int64_t> known_names;
   NameTable<int64_t> known_tags;
 

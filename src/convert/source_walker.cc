@@ -357,8 +357,8 @@ bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '
 }  // namespace
 
 bool SourceWalker::resolve_any(const char* p, const char* end) {
-  bool newline = false;  // blanks between the parentheses say nothing of a line's start
-  const char* next = skip_blanks(p, end, newline);
+  const char* next = p;  // seldom more than a blank or two
+  while (next < end && (char_classes.blank[static_cast<unsigned char>(*next)] || *next == '\r')) ++next;
   if (next == end) return true;                           // the next piece tells
   if (*next == '/' || *next == '\\') return false;        // a comment or a line splice: the tokens tell
   any_pending_ = false;
