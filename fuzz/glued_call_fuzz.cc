@@ -127,12 +127,31 @@ bool lacks_only_an_int(const std::string& text, const std::string& full) {
 
 // Whether `glued` is `alone` (which begins with its newline) with the prototypes written on lines
 // of their own before the definition moved before the call: they go before the statement that
-// holds the calling definition, and the call's words are part of it.
+// holds the calling definition, and the call's words are part of it. Where a prototype's line
+// begins (and so which newlines are written around it) may differ: newlines are not compared.
 bool prototypes_before_the_call(const std::string& glued, const std::string& alone) {
   size_t call = glued.find("M (x)\n");
   if (call == std::string::npos || call < 2 || glued[call - 1] != '\n' || glued[call - 2] != ';') return false;
-  std::string prototypes = glued.substr(0, call);
-  return alone == "\n" + prototypes + glued.substr(call + 6);
+  std::vector<std::string> prototypes;
+  for (size_t at = 0; at < call;) {
+    size_t end = glued.find('\n', at);
+    prototypes.push_back(glued.substr(at, end - at));
+    at = end + 1;
+  }
+  auto without_newlines = [](const std::string& text) {
+    std::string kept;
+    for (char c : text) {
+      if (c != '\n') kept += c;
+    }
+    return kept;
+  };
+  std::string rest = alone;
+  for (const std::string& line : prototypes) {
+    size_t at = rest.find(line);
+    if (at == std::string::npos) return false;
+    rest.erase(at, line.size());
+  }
+  return without_newlines(rest) == without_newlines(glued.substr(call + 6));
 }
 
 void check(std::string_view definition) {

@@ -142,6 +142,7 @@ TEST(Declarators, OfADeclaration) {
       {"struct s { int a; } *mk(int n);", "7: mk()"},
       {"int f PARAMS((int));", "1: f macro"},
       {"char *internal_function f(char);", "1: f()"},
+      {"static char *optstring LESSPARAMS((char *s, char **p));", "2: optstring macro"},
       {"int x[3], *y;", "1: x y"},
       {"unsigned long long n;", "3: n"},
       {"int f(a) int a;", "none"},

@@ -55,9 +55,11 @@ struct FileDefinition {
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens
   // Where its prototype goes, before the first definition that calls it above it with no
-  // declaration in scope (-1 for nowhere), or why no place can take it.
+  // declaration in scope (-1 for nowhere).
   int64_t prototype_at = -1;
-  std::string no_prototype_place;
+  // Why it stays as it is written: no place can take its prototype, or the walk reads the text
+  // before it otherwise.
+  std::string kept_reason;
   // The fewest and the most arguments its own input calls it with (-1: not called).
   int fewest_arguments = -1;
   int most_arguments = -1;

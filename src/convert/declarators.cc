@@ -46,11 +46,14 @@ class Reader {
   size_t declarator(size_t i, Declarator& d, int depth) {
     if (depth > 64) return Declarator::NONE;
     // Pointers, and the words that qualify them: a qualifier, or a macro such as
-    // internal_function, which follows a "*" and a name follows.
-    while (i < count() && (is(i, '*') || is(i, '^') ||
-                           (is_name(i) && (is_pointer_qualifier(text(i)) || (i > 0 && is(i - 1, '*') && is_name(i + 1)))))) {
-      ++i;
-    }
+    // internal_function, which follows a "*" and a name follows (but for the name of a
+    // declarator that a macro with a list in double parentheses follows, as in
+    // "*f PARAMS ((int))").
+    auto qualifies = [&](size_t w) {
+      if (is_pointer_qualifier(text(w))) return true;
+      return w > 0 && is(w - 1, '*') && is_name(w + 1) && !(is(w + 2, '(') && is(w + 3, '('));
+    };
+    while (i < count() && (is(i, '*') || is(i, '^') || (is_name(i) && qualifies(i)))) ++i;
     if (is(i, '(')) {
       i = declarator(i + 1, d, depth + 1);
       if (i == Declarator::NONE || !is(i, ')')) return Declarator::NONE;

@@ -111,7 +111,7 @@ void RunDefinitions::plan() {
           if (reason.empty()) reason = disagreement(calls->most, d.types);
         }
       }
-      if (reason.empty()) reason = d.no_prototype_place;
+      if (reason.empty()) reason = d.kept_reason;
       std::string prototype;
       if (reason.empty() && d.prototype_at >= 0) {
         prototype = d.head + "(" + joined_types(d.types) + ");";

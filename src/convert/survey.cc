@@ -238,14 +238,25 @@ void Survey::finish() {
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
     if (types_at >= place) {
-      d.no_prototype_place = "called above it, before a type its prototype names is declared";
+      d.kept_reason = "called above it, before a type its prototype names is declared";
     } else if (defining == nullptr || calling == nullptr || defining->arms.size() > calling->arms.size() ||
                !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
       // A prototype before the call is compiled where the definition may not be.
-      d.no_prototype_place = "called above it from outside the conditional arms it is defined in";
+      d.kept_reason = "called above it from outside the conditional arms it is defined in";
     } else {
       d.prototype_at = place;
     }
+  }
+  // A header that the walk reads as the end of a statement begun before the body of an earlier
+  // definition: the walk has lost its way there (an unclosed parenthesis, say), and rewriting the
+  // header would change how it reads what follows, and so what the next conversion does.
+  for (FileDefinition& d : findings_.definitions) {
+    if (d.form == DefinitionForm::OLD_STYLE || d.statement_begin < 0 || !d.kept_reason.empty()) continue;
+    int64_t holding = statement_holding(d.statement_begin);
+    if (holding < 0 || holding == d.statement_begin) continue;
+    auto earlier = std::lower_bound(definitions.begin(), definitions.end(), holding,
+                                    [](const std::pair<int64_t, int64_t>& b, int64_t offset) { return b.first < offset; });
+    if (earlier != definitions.end() && earlier->first < d.statement_begin) d.kept_reason = "the text before it reads as part of its header";
   }
   // The calls of the functions it does not define, for the inputs that do.
   names_.for_each([&](std::string_view name, const Facts& facts) {
