@@ -95,6 +95,9 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // A "#" begins a directive where only blanks stand before it on its line, a comment too.
       "f() {n x() \r\n}\r#\nint g() { }\n",
       "int f() { a(); /* c */\n /* d */ #if 0\n b();\n#endif\n c(); x; #if 1\n}\n",
+      // A backslash outside a literal takes the next byte with it, a carriage return and newline
+      // together.
+      "f() { a \\' x(1); b \\\r\n y(2); }\n",
   };
   TypeNames names;
   names.add("T");

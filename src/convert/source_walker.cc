@@ -108,9 +108,15 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
       token(WalkToken::MARK, '/', {}, slash_at_, slash_at_ + 1);
     }
   }
+  // A backslash that ended the last piece takes the first byte of this one with it, and a
+  // carriage return the newline after it.
   if (backslash_pending_ && p < end) {
     backslash_pending_ = false;
-    if (*p == '\n') ++p;  // a backslash before anything else is passed over
+    backslash_return_pending_ = *p++ == '\r';
+  }
+  if (backslash_return_pending_ && p < end) {
+    backslash_return_pending_ = false;
+    if (*p == '\n') ++p;
   }
   while (p < end) {
     // Most of a body is read by its fast walk, which stops where the tokens matter.
@@ -206,6 +212,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             } else {
               // A backslash takes the next byte with it, as the reader has it, and a carriage
               // return and newline together.
+              if (p[1] == '\r' && p + 2 == end) backslash_return_pending_ = true;
               if (p[1] == '\r' && p + 2 < end && p[2] == '\n') ++p;
               p += 2;
             }

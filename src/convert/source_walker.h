@@ -116,6 +116,7 @@ class SourceWalker {
   bool slash_pending_ = false;  // a "/" ended the last piece
   int64_t slash_at_ = 0;
   bool backslash_pending_ = false;  // a backslash ended the last piece, outside a literal
+  bool backslash_return_pending_ = false;  // and the carriage return it took
   bool star_ = false;           // in a comment: the last byte was "*"
   bool escape_ = false;         // in a literal or a line comment: a backslash takes the next byte
   char quote_ = 0;
