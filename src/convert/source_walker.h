@@ -106,6 +106,9 @@ class SourceWalker {
   void begin_statement(int64_t offset, bool in_body);
   void end_statement(bool hand_out, bool ends_in_body = false);
   bool opens_declaration(std::string_view word) const;
+  // Words that a "(" follows without making a call: statements and operators, and the words of
+  // types and declarations.
+  static bool is_keyword(std::string_view word);
 
   WalkListener listener_;
   const TypeNames* type_names_;

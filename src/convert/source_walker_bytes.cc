@@ -1,0 +1,484 @@
+#include "convert/source_walker.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "language/c_words.h"
+#include "language/char_classes.h"
+#include "reader/byte_scan.h"
+
+// The walk's reading of bytes: comments, literals, line splices and directive lines taken out,
+// names and marks handed to the token walk, and the fast walk of bodies.
+
+namespace {
+
+// The bytes of the `n` at `q` where a body's fast walk stops: those of calls, statements and
+// blocks, and those that may begin a comment, a literal, a line splice or a directive line ("#",
+// which begins one where only blanks stand before it on its line).
+uint64_t body_stops(const unsigned char* q, unsigned n) {
+  return byte_scan::mask_of(q, n, '(', ')', '{', '}', ';', ',', '/', '"', '\'', '\\', '#');
+}
+
+bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
+
+// The first byte from `p` on that is no blank (a space, a tab, a newline, a vertical tab, a form
+// feed or a carriage return), 16 bytes at a time; `newline` is set where a newline is passed.
+const char* skip_blanks(const char* p, const char* end, bool& newline) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Tab to carriage return are the codes 9 to 13.
+    __m128i controls = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8(9)), _mm_set1_epi8(4)),
+                                      _mm_setzero_si128());
+    unsigned blanks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(controls, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))));
+    unsigned newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    unsigned others = ~blanks & 0xffffu;
+    if (others != 0) {
+      unsigned first = static_cast<unsigned>(__builtin_ctz(others));
+      if ((newlines & ((1u << first) - 1)) != 0) newline = true;
+      return p + first;
+    }
+    if (newlines != 0) newline = true;
+    p += 16;
+  }
+#endif
+  for (; p < end && (char_classes.blank[static_cast<unsigned char>(*p)] || *p == '\r'); ++p) {
+    if (*p == '\n') newline = true;
+  }
+  return p;
+}
+
+}  // namespace
+
+void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
+  const char* p = data;
+  const char* end = data + size;
+  auto at = [&](const char* q) { return offset + (q - data); };
+  if (slash_pending_ && p < end) {
+    slash_pending_ = false;
+    if (*p == '*') {
+      mode_ = Mode::BLOCK_COMMENT;
+      star_ = false;
+      ++p;
+    } else if (*p == '/') {
+      mode_ = Mode::LINE_COMMENT;
+      escape_ = false;
+      ++p;
+    } else {
+      token(WalkToken::MARK, '/', {}, slash_at_, slash_at_ + 1);
+    }
+  }
+  // A backslash that ended the last piece takes the first byte of this one with it, and a
+  // carriage return the newline after it.
+  if (backslash_pending_ && p < end) {
+    backslash_pending_ = false;
+    backslash_return_pending_ = *p++ == '\r';
+  }
+  if (backslash_return_pending_ && p < end) {
+    backslash_return_pending_ = false;
+    if (*p == '\n') ++p;
+  }
+  while (p < end) {
+    // Most of a body is read by its fast walk, which stops where the tokens matter.
+    if (mode_ == Mode::CODE && !contexts_.empty() && contexts_.back() == Context::BODY && !collecting_ &&
+        !dead_ && name_.empty()) {
+      p = fast_body(p, end, data, offset);
+      if (p == end) break;
+    }
+    switch (mode_) {
+      case Mode::CODE: {
+        char c = *p;
+        if (is_word_char(c)) {
+          if (name_.empty()) {
+            name_begin_ = at(p);
+            line_start_ = false;
+          }
+          const char* q = p;
+          while (q < end && is_word_char(*q)) ++q;
+          if (name_.empty() && q < end) {  // the whole name in this piece: no copy of it
+            std::string_view name(p, static_cast<size_t>(q - p));
+            token(name[0] >= '0' && name[0] <= '9' ? WalkToken::NUMBER : WalkToken::NAME, 0, name, name_begin_,
+                  name_begin_ + static_cast<int64_t>(name.size()));
+            p = q;
+            break;
+          }
+          name_.append(p, static_cast<size_t>(q - p));
+          p = q;
+          if (p < end) end_name();
+          break;
+        }
+        if (!name_.empty()) end_name();
+        switch (c) {
+          case '\n':
+          case ' ':
+          case '\t':
+          case '\v':
+          case '\f':
+          case '\r':
+            p = skip_blanks(p, end, line_start_);  // a run of them at once
+            break;
+          case '/':
+            if (p + 1 == end) {
+              slash_pending_ = true;
+              slash_at_ = at(p);
+              ++p;
+            } else if (p[1] == '*') {
+              mode_ = Mode::BLOCK_COMMENT;
+              star_ = false;
+              p += 2;
+            } else if (p[1] == '/') {
+              mode_ = Mode::LINE_COMMENT;
+              escape_ = false;
+              p += 2;
+            } else {
+              line_start_ = false;
+              token(WalkToken::MARK, '/', {}, at(p), at(p) + 1);
+              ++p;
+            }
+            break;
+          case '"':
+          case '\'':
+            if (dead_) {  // in an arm passed over, quotes open no literal
+              line_start_ = false;
+              ++p;
+              break;
+            }
+            mode_ = Mode::LITERAL;
+            quote_ = c;
+            escape_ = false;
+            literal_begin_ = at(p);
+            line_start_ = false;
+            ++p;
+            break;
+          case '#':
+            if (line_start_) {
+              mode_ = Mode::DIRECTIVE;
+              directive_.clear();
+              directive_too_long_ = false;
+              directive_begin_ = at(p);
+              directive_comment_ = directive_star_ = directive_escape_ = false;
+              directive_slash_ = directive_line_comment_ = false;
+              ++p;
+              break;
+            }
+            line_start_ = false;
+            token(WalkToken::MARK, '#', {}, at(p), at(p) + 1);
+            ++p;
+            break;
+          case '\\':
+            if (p + 1 == end) {
+              backslash_pending_ = true;
+              ++p;
+            } else {
+              // A backslash takes the next byte with it, as the reader has it, and a carriage
+              // return and newline together.
+              if (p[1] == '\r' && p + 2 == end) backslash_return_pending_ = true;
+              if (p[1] == '\r' && p + 2 < end && p[2] == '\n') ++p;
+              p += 2;
+            }
+            break;
+          default:
+            line_start_ = false;
+            token(WalkToken::MARK, c, {}, at(p), at(p) + 1);
+            ++p;
+            break;
+        }
+        break;
+      }
+      case Mode::BLOCK_COMMENT: {
+        // Up to the "/" after a "*".
+        for (;;) {
+          if (star_ && *p == '/') {
+            star_ = false;
+            mode_ = Mode::CODE;
+            ++p;
+            break;
+          }
+          star_ = false;
+          const char* star = static_cast<const char*>(memchr(p, '*', static_cast<size_t>(end - p)));
+          if (star == nullptr) {
+            p = end;
+            break;
+          }
+          p = star + 1;
+          while (p < end && *p == '*') ++p;
+          star_ = true;
+          if (p == end) break;
+        }
+            break;
+      }
+      case Mode::LINE_COMMENT:
+        for (; p < end; ++p) {
+          if (escape_) {
+            escape_ = false;
+            continue;
+          }
+          if (*p == '\\') {
+            escape_ = true;
+          } else if (*p == '\n') {
+            mode_ = Mode::CODE;  // the newline is read as code
+            break;
+          }
+        }
+        break;
+      case Mode::LITERAL:
+        for (; p < end; ++p) {
+          char c = *p;
+          if (escape_) {
+            escape_ = false;
+            continue;
+          }
+          if (c == '\\') {
+            escape_ = true;
+          } else if (c == quote_) {
+            ++p;
+            mode_ = Mode::CODE;
+            token(WalkToken::LITERAL, 0, {}, literal_begin_, at(p));
+            break;
+          }
+        }
+        break;
+      case Mode::DIRECTIVE:
+        for (; p < end; ++p) {
+          if (!directive_comment_ && !directive_escape_ && !directive_slash_) {
+            // A run of bytes that changes nothing but the text, at once.
+            const char* q = p;
+            while (q < end && *q != '\n' && *q != '\\' && *q != '/') ++q;
+            size_t run = static_cast<size_t>(q - p);
+            size_t room = DIRECTIVE_LIMIT - directive_.size();
+            directive_.append(p, run < room ? run : room);
+            if (run > room) directive_too_long_ = true;
+            p = q;
+            if (p == end) break;
+          }
+          char c = *p;
+          if (directive_.size() < DIRECTIVE_LIMIT) {
+            directive_.push_back(c);
+          } else {
+            directive_too_long_ = true;
+          }
+          if (directive_comment_) {
+            if (directive_star_ && c == '/') directive_comment_ = false;
+            directive_star_ = c == '*';
+            continue;
+          }
+          if (directive_escape_) {  // a backslash takes the next byte along, a newline too
+            directive_escape_ = false;
+            continue;
+          }
+          if (c == '\\') {
+            directive_escape_ = true;
+            continue;
+          }
+          if (c == '\n') {
+            ++p;
+            directive_line();
+            mode_ = Mode::CODE;
+            line_start_ = true;
+            break;
+          }
+          if (directive_line_comment_) continue;
+          if (directive_slash_ && c == '*') {
+            directive_comment_ = true;
+            directive_star_ = false;
+          } else if (directive_slash_ && c == '/') {
+            directive_line_comment_ = true;
+          }
+          directive_slash_ = c == '/' && !directive_comment_ && !directive_line_comment_;
+        }
+        break;
+    }
+  }
+  remember_tail(data, end, offset);
+}
+
+void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
+  const char* q = end;
+  while (q > data && (q[-1] == ' ' || q[-1] == '\t' || q[-1] == '\r' || q[-1] == '\n')) --q;
+  bool blanks = q != end;
+  const char* r = q;
+  while (r > data && is_word_char(r[-1])) --r;
+  if (r == data && q == data) {  // blanks alone: the name before them stays the tail
+    tail_blanks_ = tail_blanks_ || blanks;
+    return;
+  }
+  if (r == data && !tail_blanks_) {
+    tail_name_.append(r, static_cast<size_t>(q - r));  // the name goes on from the piece before
+  } else {
+    tail_name_.assign(r, static_cast<size_t>(q - r));
+    tail_name_begin_ = offset + (r - data);
+  }
+  tail_blanks_ = blanks;
+}
+
+namespace {
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+bool SourceWalker::resolve_any(const char* p, const char* end) {
+  const char* next = p;  // seldom more than a blank or two
+  while (next < end && (char_classes.blank[static_cast<unsigned char>(*next)] || *next == '\r')) ++next;
+  if (next == end) return true;                           // the next piece tells
+  if (*next == '/' || *next == '\\') return false;        // a comment or a line splice: the tokens tell
+  any_pending_ = false;
+  if (open_call_count_ > 0) open_calls_[open_call_count_ - 1].any = *next != ')';
+  return true;
+}
+
+const char* SourceWalker::fast_body(const char* p, const char* end, const char* data, int64_t offset) {
+  auto at = [&](const char* q) { return offset + (q - data); };
+  // The stops ahead, a stretch of 64 bytes at a time: all a stretch's at once, then each in turn.
+  // A stretch serves the statements that begin in it too.
+  const unsigned char* stop = reinterpret_cast<const unsigned char*>(end);
+  const unsigned char* base = nullptr;
+  unsigned n = 0;
+  uint64_t stops = 0;
+  auto load = [&](const char* from) {
+    base = reinterpret_cast<const unsigned char*>(from);
+    n = byte_scan::stretch_length(base, stop);
+    stops = body_stops(base, n);
+  };
+  if (any_pending_ && !resolve_any(p, end)) return p;
+  // Whether only blanks stand between the last newline and `q`: the fast walk keeps no flag of
+  // its own, and works it out from the bytes where the token walk takes over, and at the end of
+  // the piece. Before `entry`, the token walk's flag tells.
+  const char* entry = p;
+  bool entry_line_start = line_start_;
+  auto line_start_at = [&](const char* q) {
+    while (q > entry && (char_classes.blank[static_cast<unsigned char>(q[-1])] || q[-1] == '\r') && q[-1] != '\n') --q;
+    return q == entry ? entry_line_start : q[-1] == '\n';
+  };
+  while (p < end) {
+    if (statement_start_) {
+      // The word that begins a statement may open a declaration: that statement is read token by
+      // token.
+      bool newline = false;
+      p = skip_blanks(p, end, newline);
+      if (p == end || *p == '/' || *p == '"' || *p == '\'' || *p == '\\' || (*p == '#' && line_start_at(p))) {
+        line_start_ = line_start_at(p);
+        return p;
+      }
+      if (is_word_char(*p)) {
+        const char* q = p;
+        while (q < end && is_word_char(*q)) ++q;
+        if (q == end || opens_declaration(std::string_view(p, static_cast<size_t>(q - p)))) {
+          line_start_ = line_start_at(p);
+          return p;
+        }
+      }
+      statement_start_ = false;
+      const unsigned char* from = reinterpret_cast<const unsigned char*>(p);
+      if (base != nullptr && from < base + n) {
+        stops &= ~byte_scan::bits_below(static_cast<unsigned>(from - base));
+      } else {
+        load(p);
+      }
+    } else if (base == nullptr) {
+      load(p);
+    }
+    bool next_statement = false;
+    while (!next_statement) {
+      if (stops == 0) {
+        base += n;
+        if (base == stop) {
+          line_start_ = line_start_at(end);  // for a "#" at the start of the next piece
+          return end;
+        }
+        n = byte_scan::stretch_length(base, stop);
+        stops = body_stops(base, n);
+        continue;
+      }
+      p = reinterpret_cast<const char*>(base) + byte_scan::first_bit(stops);
+      stops &= stops - 1;
+      switch (*p) {
+        case '#':
+          // A directive where only blanks stand before it on its line.
+          if (line_start_at(p)) {
+            line_start_ = true;
+            return p;
+          }
+          break;
+        case '/':
+        case '"':
+        case '\'':
+        case '\\':
+          line_start_ = line_start_at(p);  // a comment leaves it as it is
+          return p;
+        case '(': {
+          ++body_parens_;
+          if (listener_.call == nullptr) break;
+          // The name right before it, blanks aside, makes a call; a keyword does not. At the
+          // start of a piece, the name may stand at the end of the piece before.
+          const char* q = p;
+          while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
+          const char* name_end = q;
+          while (q > data && is_word_char(q[-1])) --q;
+          std::string_view name(q, static_cast<size_t>(name_end - q));
+          int64_t name_at = at(q);
+          std::string joined;
+          if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
+            joined = tail_name_;
+            joined.append(name);
+            name = joined;
+            name_at = tail_name_begin_;
+          }
+          if (name.empty() || (name[0] >= '0' && name[0] <= '9') || is_keyword(name) || is_type_keyword(name)) break;
+          if (open_call_count_ == open_calls_.size()) open_calls_.emplace_back();
+          OpenCall& call = open_calls_[open_call_count_++];
+          call.name.assign(name);
+          call.offset = name_at;
+          call.depth = body_parens_;
+          call.commas = 0;
+          call.any = false;
+          any_pending_ = true;
+          resolve_any(p + 1, end);
+          break;
+        }
+        case ')':
+          if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+            const OpenCall& call = open_calls_[--open_call_count_];
+            any_pending_ = false;
+            listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
+          }
+          --body_parens_;
+          break;
+        case ',':
+          if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
+            ++open_calls_[open_call_count_ - 1].commas;
+          }
+          break;
+        case ';':
+        case '{':
+          open_call_count_ = 0;
+          body_parens_ = 0;
+          any_pending_ = false;
+          if (*p == '{') ++brace_depths_.back();
+          statement_start_ = true;
+          next_statement = true;
+          break;
+        case '}':
+          open_call_count_ = 0;
+          body_parens_ = 0;
+          any_pending_ = false;
+          statement_start_ = true;
+          next_statement = true;
+          if (--brace_depths_.back() == 0) {
+            contexts_.pop_back();
+            brace_depths_.pop_back();
+            if (listener_.body_ends != nullptr) listener_.body_ends(listener_.context);
+            line_start_ = false;
+            return p + 1;
+          }
+          break;
+      }
+    }
+    ++p;
+  }
+  return p;
+}
