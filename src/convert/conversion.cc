@@ -29,6 +29,7 @@ int Conversion::learn(size_t input, int fd, unsigned char* buffer, size_t capaci
   if (in.error != 0) return in.error;
   converter.finish();
   survey.finish();
+  run_.files[input].declarations.seal();
   run_.learn(input);
   return 0;
 }

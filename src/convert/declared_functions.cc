@@ -1,5 +1,7 @@
 #include "convert/declared_functions.h"
 
+#include <algorithm>
+
 #include "convert/parameter_types.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
@@ -25,18 +27,6 @@ ListToken list_token(const WalkStatement& s, const WalkToken& t) {
 }
 
 bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
-
-// Where `name` is known from: the first place set, kept one past (0 is none).
-void note(NameTable<int64_t>& table, std::string_view name, int64_t offset) {
-  int64_t& known = table.at(name, NameTable<int64_t>::hash_of(name));
-  if (known == 0) known = offset + 1;
-}
-
-// Whether `name` is known before `offset`.
-bool known_before(const NameTable<int64_t>& table, std::string_view name, int64_t offset) {
-  const int64_t* known = table.find(name, NameTable<int64_t>::hash_of(name));
-  return known != nullptr && *known - 1 < offset;
-}
 
 }  // namespace
 
@@ -88,14 +78,54 @@ void FileDeclarations::note_names(const WalkStatement& s) {
     if (!s.is_name(i)) continue;
     std::string_view word = s.text(s.tokens[i]);
     if (!is_type_keyword(word)) {  // every type needs them known (and tag words are some)
-      note(known_names, word, s.begin);
+      known_names.note(word, s.begin);
     } else if (depth == 0 && is_tag_word(word) && s.is_name(i + 1)) {
-      note(known_tags, s.text(s.tokens[i + 1]), s.begin);
+      known_tags.note(s.text(s.tokens[i + 1]), s.begin);
     }
   }
 }
 
-void FileDeclarations::note_macro(std::string_view name, int64_t offset) { note(known_names, name, offset); }
+void FileDeclarations::note_macro(std::string_view name, int64_t offset) { known_names.note(name, offset); }
+
+void FileDeclarations::seal() {
+  // Only a declaration's types ask what is known.
+  known_names.seal(!statements.empty());
+  known_tags.seal(!statements.empty());
+}
+
+void KnownNames::note(std::string_view name, int64_t offset) {
+  int64_t& known = table_.at(name, NameTable<int64_t>::hash_of(name));
+  if (known == 0) known = offset + 1;
+}
+
+void KnownNames::seal(bool keep) {
+  sealed_.clear();
+  names_.clear();
+  if (keep) {
+    table_.for_each([&](std::string_view name, int64_t known) {
+      sealed_.push_back(Sealed{NameTable<int64_t>::hash_of(name), known, static_cast<uint32_t>(names_.size()),
+                               static_cast<uint32_t>(name.size())});
+      names_.append(name);
+    });
+    std::sort(sealed_.begin(), sealed_.end(), [](const Sealed& a, const Sealed& b) { return a.hash < b.hash; });
+    sealed_.shrink_to_fit();
+    names_.shrink_to_fit();
+  }
+  table_ = NameTable<int64_t>{};
+}
+
+bool KnownNames::known_before(std::string_view name, int64_t offset) const {
+  uint64_t hash = NameTable<int64_t>::hash_of(name);
+  if (sealed_.empty()) {
+    const int64_t* known = table_.find(name, hash);
+    return known != nullptr && *known - 1 < offset;
+  }
+  auto at = std::lower_bound(sealed_.begin(), sealed_.end(), hash, [](const Sealed& e, uint64_t h) { return e.hash < h; });
+  for (; at != sealed_.end() && at->hash == hash; ++at) {
+    if (std::string_view(names_).substr(at->at, at->length) == name) return at->known - 1 < offset;
+  }
+  return false;
+}
 
 bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
   bool after_tag_word = false;
@@ -110,11 +140,11 @@ bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
     bool tag = after_tag_word;
     after_tag_word = is_tag_word(word);
     if (tag) {
-      if (!known_before(known_tags, word, offset)) return false;
+      if (!known_tags.known_before(word, offset)) return false;
       continue;
     }
     if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) continue;
-    if (!known_before(known_names, word, offset)) return false;
+    if (!known_names.known_before(word, offset)) return false;
   }
   return true;
 }

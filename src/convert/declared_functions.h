@@ -48,14 +48,37 @@ struct DeclarationStatement {
   size_t count;
 };
 
+// Names, each with where it is first known: a table while the first reading notes them, then,
+// sealed, a sorted array that holds them in a few bytes each until the second reading asks.
+class KnownNames {
+ public:
+  // `name` is known from `offset` on, where it is not known from before.
+  void note(std::string_view name, int64_t offset);
+  // Whether `name` is known before `offset`.
+  bool known_before(std::string_view name, int64_t offset) const;
+  // Done noting: the table's memory goes; with `keep` false, the names go too.
+  void seal(bool keep);
+
+ private:
+  struct Sealed {
+    uint64_t hash;
+    int64_t known;  // one past where it is first known
+    uint32_t at;    // its text in names_
+    uint32_t length;
+  };
+  NameTable<int64_t> table_;  // one past where each is first known (0 is none)
+  std::vector<Sealed> sealed_;  // by hash
+  std::string names_;
+};
+
 struct FileDeclarations {
   std::vector<DeclarationStatement> statements;  // in the order of their offsets
   std::vector<FunctionDeclarator> declarators;
   // Each name of the statements at file level (but for the type keywords, which every type may
   // name) and of the macros, and each tag that a statement at file level names outside
-  // parentheses, with one past where the first of them begins: known to what stands after that.
-  NameTable<int64_t> known_names;
-  NameTable<int64_t> known_tags;
+  // parentheses, with where the first of them begins: known to what stands after that.
+  KnownNames known_names;
+  KnownNames known_tags;
 
   // Keeps the function declarators of `statement`, whose `declarators` follow `specifiers`
   // words of storage class and type.
@@ -66,6 +89,8 @@ struct FileDeclarations {
   void note_macro(std::string_view name, int64_t offset);
   // Whether every tag and name that `type` names is known before `offset`.
   bool knows(std::string_view type, int64_t offset) const;
+  // The first reading is done: what no declaration can ask is let go.
+  void seal();
 };
 
 // Whether `text`, read as the conversion reads an input, is one declaration statement at file level
