@@ -8,8 +8,11 @@
 
 namespace {
 
+// A directive's text as the reader hands it over.
+DirectiveText directive(std::string_view text, bool too_long) { return DirectiveText{text.data(), text.size(), too_long}; }
+
 Truth expression(const std::string& text) {
-  return evaluate_condition(ConditionKind::EXPRESSION, DirectiveText{text, false});
+  return evaluate_condition(ConditionKind::EXPRESSION, directive(text, false));
 }
 
 const char* name_of(Truth t) {
@@ -31,7 +34,7 @@ class ConditionTest : public testing::Test {
       apply_define_argument(argument);
     }
     apply_undefine_argument("GONE");
-    apply_macro_line(true, DirectiveText{"MAYBE 1", false}, true);  // in an arm that may not be compiled
+    apply_macro_line(true, directive("MAYBE 1", false), true);  // in an arm that may not be compiled
     macro_table.configuring = false;
   }
   void TearDown() override { macro_table.clear(); }
@@ -152,16 +155,16 @@ TEST_F(ConditionTest, Limits) {
   std::string longer = sum;
   while (longer.size() < 8200) longer += "+0";
   EXPECT_EQ(expression(longer), Truth::UNKNOWN);
-  EXPECT_EQ(evaluate_condition(ConditionKind::EXPRESSION, DirectiveText{"1", true}), Truth::UNKNOWN);
+  EXPECT_EQ(evaluate_condition(ConditionKind::EXPRESSION, directive("1", true)), Truth::UNKNOWN);
   std::string nots(5000, '!');
   EXPECT_EQ(expression(nots + "0"), Truth::UNKNOWN);  // past 4,096 tokens
   EXPECT_EQ(expression(std::string(4001, '!') + "0"), Truth::TRUE);
 }
 
 TEST_F(ConditionTest, NameConditionsAndMacroLines) {
-  auto defined = [](const char* text) { return evaluate_condition(ConditionKind::DEFINED, DirectiveText{text, false}); };
+  auto defined = [](const char* text) { return evaluate_condition(ConditionKind::DEFINED, directive(text, false)); };
   auto not_defined = [](const char* text) {
-    return evaluate_condition(ConditionKind::NOT_DEFINED, DirectiveText{text, false});
+    return evaluate_condition(ConditionKind::NOT_DEFINED, directive(text, false));
   };
   EXPECT_EQ(defined(" ONE"), Truth::TRUE);
   EXPECT_EQ(defined("NOTHING"), Truth::FALSE);
@@ -171,19 +174,19 @@ TEST_F(ConditionTest, NameConditionsAndMacroLines) {
   EXPECT_EQ(defined(""), Truth::UNKNOWN);
   EXPECT_EQ(defined("1"), Truth::UNKNOWN);
 
-  apply_macro_line(true, DirectiveText{" X  2 +   3 ", false}, false);
+  apply_macro_line(true, directive(" X  2 +   3 ", false), false);
   EXPECT_EQ(expression("X == 5"), Truth::TRUE);
-  apply_macro_line(true, DirectiveText{"G(a) a", false}, false);
+  apply_macro_line(true, directive("G(a) a", false), false);
   EXPECT_EQ(expression("G(1)"), Truth::UNKNOWN);
   EXPECT_EQ(defined("G"), Truth::TRUE);
-  apply_macro_line(true, DirectiveText{"H (1)", false}, false);  // a blank first: object-like
+  apply_macro_line(true, directive("H (1)", false), false);  // a blank first: object-like
   EXPECT_EQ(expression("H == 1"), Truth::TRUE);
-  apply_macro_line(true, DirectiveText{"LONG 1", true}, false);  // too long to keep
+  apply_macro_line(true, directive("LONG 1", true), false);  // too long to keep
   EXPECT_EQ(defined("LONG"), Truth::TRUE);
   EXPECT_EQ(expression("LONG"), Truth::UNKNOWN);
-  apply_macro_line(false, DirectiveText{"ONE", false}, false);
+  apply_macro_line(false, directive("ONE", false), false);
   EXPECT_EQ(defined("ONE"), Truth::FALSE);
-  apply_macro_line(false, DirectiveText{"TWO", false}, true);
+  apply_macro_line(false, directive("TWO", false), true);
   EXPECT_EQ(defined("TWO"), Truth::UNKNOWN);
   // What an input defines ends with it; the configuration stays.
   macro_table.start_input();

@@ -510,9 +510,9 @@ void define(std::string_view name, std::string_view rest, bool too_long) {
 
 Truth evaluate_condition(ConditionKind kind, const DirectiveText& text) {
   if (text.too_long) return Truth::UNKNOWN;
-  if (kind == ConditionKind::EXPRESSION) return Evaluator(text.text).evaluate();
+  if (kind == ConditionKind::EXPRESSION) return Evaluator(text.text()).evaluate();
   size_t end;
-  std::string_view name = leading_name(text.text, end);
+  std::string_view name = leading_name(text.text(), end);
   if (name.empty()) return Truth::UNKNOWN;
   MacroState state = macro_table.find(name).state;
   if (state == MacroState::UNKNOWN) return Truth::UNKNOWN;
@@ -522,14 +522,14 @@ Truth evaluate_condition(ConditionKind kind, const DirectiveText& text) {
 
 void apply_macro_line(bool define_it, const DirectiveText& text, bool may_not_be_compiled) {
   size_t end;
-  std::string_view name = leading_name(text.text, end);
+  std::string_view name = leading_name(text.text(), end);
   if (name.empty()) return;
   if (may_not_be_compiled) {
     macro_table.set(name, Macro{MacroState::UNKNOWN, {}});
   } else if (!define_it) {
     macro_table.set(name, Macro{});
   } else {
-    define(name, text.text.substr(end), text.too_long);
+    define(name, text.text().substr(end), text.too_long);
   }
 }
 

@@ -13,8 +13,13 @@ constexpr size_t DIRECTIVE_TEXT_LIMIT = 4096;
 // A directive's text after its name, with comments and backslash pairs taken out: at most
 // DIRECTIVE_TEXT_LIMIT characters of it, and whether there was more.
 struct DirectiveText {
-  std::string_view text;
+  // The characters, as the reader's bulk scans (built twice, see reader/scan_variant.h) set them:
+  // no library type of theirs, whose code the two builds would share.
+  const char* data = nullptr;
+  size_t length = 0;
   bool too_long = false;
+
+  std::string_view text() const { return std::string_view(data, length); }
 };
 
 // What a condition says of its arm.

@@ -141,7 +141,8 @@ int read_directive_text(InputStream& in, int c, DirectiveText& text) {
       directive_text[length++] = static_cast<char>(c);
     }
   }
-  text.text = std::string_view(directive_text, length);
+  text.data = directive_text;
+  text.length = length;
   return c;
 }
 
