@@ -151,7 +151,9 @@ bool prototypes_before_the_call(const std::string& glued, const std::string& alo
     if (at == std::string::npos) return false;
     rest.erase(at, line.size());
   }
-  return without_newlines(rest) == without_newlines(glued.substr(call + 6));
+  std::string alone_rest = without_newlines(rest);
+  std::string glued_rest = without_newlines(glued.substr(call + 6));
+  return glued_rest == alone_rest || lacks_only_an_int(glued_rest, alone_rest);
 }
 
 void check(std::string_view definition) {

@@ -98,6 +98,8 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // A backslash outside a literal takes the next byte with it, a carriage return and newline
       // together.
       "f() { a \\' x(1); b \\\r\n y(2); }\n",
+      // A "#" right after a ";" that ends a piece begins no directive line (in pieces of three).
+      "f() {\n x;#if 0\n g(1);\n}\n",
   };
   TypeNames names;
   names.add("T");

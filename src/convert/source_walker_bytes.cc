@@ -480,5 +480,6 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
     }
     ++p;
   }
+  line_start_ = line_start_at(p);  // a statement's end ended the piece
   return p;
 }
