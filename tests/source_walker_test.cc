@@ -98,8 +98,10 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // A backslash outside a literal takes the next byte with it, a carriage return and newline
       // together.
       "f() { a \\' x(1); b \\\r\n y(2); }\n",
-      // A "#" right after a ";" that ends a piece begins no directive line (in pieces of three).
+      // A "#" right after a ";" that ends a piece begins no directive line (in pieces of three),
+      // and neither does one after a "/" that ends one (in pieces of two).
       "f() {\n x;#if 0\n g(1);\n}\n",
+      "f() {\n/#if 0\n g(1);\n}\n",
   };
   TypeNames names;
   names.add("T");

@@ -69,6 +69,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
       escape_ = false;
       ++p;
     } else {
+      line_start_ = false;
       token(WalkToken::MARK, '/', {}, slash_at_, slash_at_ + 1);
     }
   }
