@@ -30,6 +30,19 @@ std::string head_of(const Definition& found) {
   return spell_type(tokens, ListParameter::NONE);
 }
 
+// Whether the word before the definition's name is "struct", "union" or "enum": the name is then
+// the tag of the type, and what follows no function's parameter list.
+bool names_a_tag(const Definition& found) {
+  std::string_view before;
+  for (Token t : found.declaration) {
+    if (t.length == 0) continue;
+    std::string_view text = token_texts.view(t);
+    if (text == found.name && (before == "struct" || before == "union" || before == "enum")) return true;
+    before = text;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* walker) {
@@ -168,12 +181,11 @@ void Converter::rewrite_definition(const Definition& found) {
     }
   };
   bool readable = holding() && hold_from_ == found.list_open + 1 && found.body_open >= taken_to_;
-  if (readable && found.header_is_macro) {
-    leave("its name is a macro's");
-    release_to(read_to(), false);
-    return;
-  }
-  if (found.header_is_macro) {
+  // No function is defined where a macro builds the header, or where the name is a tag's
+  // ("union PREFIX(fail_stack_elt) {", whose tag a macro call makes): nothing of it is known.
+  const char* not_a_function = found.header_is_macro ? "its name is a macro's" : names_a_tag(found) ? "its name is a tag's" : nullptr;
+  if (not_a_function != nullptr) {
+    if (readable) leave(not_a_function);
     release_to(read_to(), false);
     return;
   }

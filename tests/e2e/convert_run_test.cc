@@ -123,6 +123,14 @@ const Case CASES[] = {
      {{"a.c", "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(c) char c; { return c; }\n"}},
      "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(char c) { return c; }\n",
      left("a.c", "1", "f", "a directive line inside it")},
+    // A tag that a macro call makes is no function's name.
+    {"TagThatAMacroMakes", {C, "a.c"}, "",
+     {{"a.c", "#define PREFIX(name) byte_##name\nunion PREFIX(fail_stack_elt)\n{\n  int integer;\n};\n"
+              "typedef union PREFIX(fail_stack_elt) PREFIX(fail_stack_elt_t);\n"
+              "static PREFIX(fail_stack_elt_t) *stack;\n"}},
+     "#define PREFIX(name) byte_##name\nunion PREFIX(fail_stack_elt)\n{\n  int integer;\n};\n"
+     "typedef union PREFIX(fail_stack_elt) PREFIX(fail_stack_elt_t);\nstatic PREFIX(fail_stack_elt_t) *stack;\n",
+     "a.c:2: PREFIX: left in old style: its name is a tag's\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
