@@ -33,14 +33,16 @@ std::string head_of(const Definition& found) {
 // Whether the word before the definition's name is "struct", "union" or "enum": the name is then
 // the tag of the type, and what follows no function's parameter list.
 bool names_a_tag(const Definition& found) {
+  // The name is the last word of its text (one that a list gives the name may come after it).
   std::string_view before;
+  bool after_tag_word = false;
   for (Token t : found.declaration) {
     if (t.length == 0) continue;
     std::string_view text = token_texts.view(t);
-    if (text == found.name && (before == "struct" || before == "union" || before == "enum")) return true;
+    if (text == found.name) after_tag_word = before == "struct" || before == "union" || before == "enum";
     before = text;
   }
-  return false;
+  return after_tag_word;
 }
 
 }  // namespace
