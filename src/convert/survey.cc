@@ -54,7 +54,9 @@ WalkListener Survey::listener() {
   WalkListener l;
   l.context = this;
   l.statement_begins = [](void* self, int64_t offset, bool in_body) {
-    if (!in_body) static_cast<Survey*>(self)->statement_begins_.push_back(offset);
+    Survey& survey = *static_cast<Survey*>(self);
+    survey.last_in_body_ = in_body;
+    if (!in_body) survey.statement_begins_.push_back(offset);
   };
   l.statement = [](void* self, const WalkStatement* s) { static_cast<Survey*>(self)->statement(s); };
   l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
@@ -68,7 +70,11 @@ WalkListener Survey::listener() {
 }
 
 void Survey::statement(const WalkStatement* s) {
-  if (s == nullptr) return;
+  if (s == nullptr) {
+    if (!last_in_body_ && !statement_begins_.empty()) tangled_.push_back(statement_begins_.back());
+    return;
+  }
+  if (!s->in_body && is_tangled(*s)) tangled_.push_back(s->begin);
   FileDeclarations& declarations = findings_.declarations;
   if (!s->in_body) declarations.note_names(*s);  // known to the statements after it
   if (s->ends_in_body) return;
@@ -137,6 +143,18 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
   for (std::string_view callee : calls) {
     if (callee != name) run_.add_macro_call(name, callee);
   }
+}
+
+bool Survey::is_tangled(const WalkStatement& s) {
+  int64_t depth = 0;
+  for (size_t i = 0; i < s.count; ++i) {
+    if (s.tokens[i].kind != WalkToken::MARK) continue;
+    char mark = s.tokens[i].mark;
+    if (mark == '{' || mark == '}' || (mark == '=' && depth == 0)) return true;
+    if (mark == '(') ++depth;
+    if (mark == ')' && --depth < 0) return true;
+  }
+  return depth != 0;
 }
 
 int64_t Survey::statement_holding(int64_t offset) const {
@@ -247,16 +265,18 @@ void Survey::finish() {
       d.prototype_at = place;
     }
   }
-  // A header that the walk reads as the end of a statement begun before the body of an earlier
-  // definition: the walk has lost its way there (an unclosed parenthesis, say), and rewriting the
-  // header would change how it reads what follows, and so what the next conversion does.
-  for (FileDefinition& d : findings_.definitions) {
+  // An old-style header that the walk reads as the end of a tangled statement begun before it
+  // (braces, an "=" or a parenthesis left open before it: the walk has lost its way there): its
+  // declarations' ";" ends that statement, and rewriting the header would change how the walk reads
+  // what follows, and so what the next conversion does.
+  for (size_t k = 0; k < findings_.definitions.size(); ++k) {
+    FileDefinition& d = findings_.definitions[k];
     if (d.form == DefinitionForm::OLD_STYLE || d.statement_begin < 0 || !d.kept_reason.empty()) continue;
     int64_t holding = statement_holding(d.statement_begin);
-    if (holding < 0 || holding == d.statement_begin) continue;
-    auto earlier = std::lower_bound(definitions.begin(), definitions.end(), holding,
-                                    [](const std::pair<int64_t, int64_t>& b, int64_t offset) { return b.first < offset; });
-    if (earlier != definitions.end() && earlier->first < d.statement_begin) d.kept_reason = "the text before it reads as part of its header";
+    if (holding < 0 || holding == d.statement_begin || !std::binary_search(tangled_.begin(), tangled_.end(), holding)) continue;
+    bool rewritten = std::any_of(findings_.edits.begin(), findings_.edits.end(),
+                                 [&](const Edit& e) { return e.definition == k && e.end > e.begin; });
+    if (rewritten) d.kept_reason = "the text before it reads as part of its header";
   }
   // The calls of the functions it does not define, for the inputs that do.
   names_.for_each([&](std::string_view name, const Facts& facts) {

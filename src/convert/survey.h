@@ -65,6 +65,12 @@ class Survey {
   const SourceWalker* walker_ = nullptr;
   std::vector<BodyPlace> body_places_;
   std::vector<int64_t> statement_begins_;  // of every statement at file level, in order
+  bool last_in_body_ = false;              // the statement that began last is in a body
+  // The statements at file level, by where they begin, whose tokens hold braces, an "=" outside
+  // parentheses or a parenthesis not closed (or that were too long to read): where the walk may
+  // have lost its way.
+  std::vector<int64_t> tangled_;
+  static bool is_tangled(const WalkStatement& s);
   // The beginning of the statement at file level that holds `offset`, as the walk read it.
   int64_t statement_holding(int64_t offset) const;
 
