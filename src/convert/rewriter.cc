@@ -80,13 +80,12 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   const std::vector<Edit>& findings_edits = findings_.edits;
   while (next_edit < findings_edits.size() && findings_edits[next_edit].begin < s.begin) ++next_edit;
   if (next_edit < findings_edits.size() && findings_edits[next_edit].begin < s.end) return;
+  // Nor may it touch a definition's header, from where its statement begins to its body's "{".
   const std::vector<std::pair<int64_t, int64_t>>& definitions = findings_.definition_bodies;
-  while (next_definition < definitions.size() && definitions[next_definition].second >= 0 &&
-         definitions[next_definition].second < s.begin) {
-    ++next_definition;
-  }
-  for (size_t d = next_definition; d < definitions.size() && definitions[d].second < s.end; ++d) {
-    if (definitions[d].second >= s.begin) return;
+  while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
+  if (next_definition < definitions.size()) {
+    const auto& [body_open, statement_begin] = definitions[next_definition];
+    if ((statement_begin >= 0 ? statement_begin : body_open) < s.end) return;
   }
   const FileDeclarations& declarations = findings_.declarations;
   std::vector<Edit> edits;
