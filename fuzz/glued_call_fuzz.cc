@@ -110,15 +110,17 @@ bool has_the_shape(const std::string& definition) {
   return open.ends_with_group() && open.words_before_chain >= 2;
 }
 
-// Whether `text` is `full` with one "int " left out: the source gets no "int" before a definition
-// that words taken for a glued call stand before, as they may give its type.
-bool lacks_only_an_int(const std::string& text, const std::string& full) {
-  if (full.size() != text.size() + 4) return false;
+// Whether `text` is `full` with one `int` ("int " as the source writes it) left out: the source
+// gets no "int" before a definition that words taken for a glued call stand before, as they may
+// give its type.
+bool lacks_only_an_int(const std::string& text, const std::string& full, std::string_view int_ = "int ") {
+  size_t n = int_.size();
+  if (full.size() != text.size() + n) return false;
   size_t at = 0;
   while (at < text.size() && text[at] == full[at]) ++at;
-  for (size_t from = at >= 4 ? at - 4 : 0; from <= at; ++from) {
-    if (full.compare(from, 4, "int ") == 0 && full.compare(0, from, text, 0, from) == 0 &&
-        full.compare(from + 4, std::string::npos, text, from, std::string::npos) == 0) {
+  for (size_t from = at >= n ? at - n : 0; from <= at; ++from) {
+    if (full.compare(from, n, int_) == 0 && full.compare(0, from, text, 0, from) == 0 &&
+        full.compare(from + n, std::string::npos, text, from, std::string::npos) == 0) {
       return true;
     }
   }
@@ -128,7 +130,8 @@ bool lacks_only_an_int(const std::string& text, const std::string& full) {
 // Whether `glued` is `alone` (which begins with its newline) with the prototypes written on lines
 // of their own before the definition moved before the call: they go before the statement that
 // holds the calling definition, and the call's words are part of it. Where a prototype's line
-// begins (and so which newlines are written around it) may differ: newlines are not compared.
+// begins (and so which newlines and copied indentation are written around it) may differ: blanks
+// and newlines are not compared.
 bool prototypes_before_the_call(const std::string& glued, const std::string& alone) {
   size_t call = glued.find("M (x)\n");
   if (call == std::string::npos || call < 2 || glued[call - 1] != '\n' || glued[call - 2] != ';') return false;
@@ -138,10 +141,10 @@ bool prototypes_before_the_call(const std::string& glued, const std::string& alo
     prototypes.push_back(glued.substr(at, end - at));
     at = end + 1;
   }
-  auto without_newlines = [](const std::string& text) {
+  auto without_blanks = [](const std::string& text) {
     std::string kept;
     for (char c : text) {
-      if (c != '\n') kept += c;
+      if (c != '\n' && c != ' ' && c != '\t') kept += c;
     }
     return kept;
   };
@@ -151,9 +154,9 @@ bool prototypes_before_the_call(const std::string& glued, const std::string& alo
     if (at == std::string::npos) return false;
     rest.erase(at, line.size());
   }
-  std::string alone_rest = without_newlines(rest);
-  std::string glued_rest = without_newlines(glued.substr(call + 6));
-  return glued_rest == alone_rest || lacks_only_an_int(glued_rest, alone_rest);
+  std::string alone_rest = without_blanks(rest);
+  std::string glued_rest = without_blanks(glued.substr(call + 6));
+  return glued_rest == alone_rest || lacks_only_an_int(glued_rest, alone_rest, "int");
 }
 
 void check(std::string_view definition) {

@@ -158,6 +158,7 @@ DefinitionConsumer Converter::consumer() {
 
 void Converter::at_statement(int64_t words_given_back_at) {
   bool given_back = words_given_back_at >= 0;
+  statement_given_back_ = given_back;
   release_to(given_back ? words_given_back_at : read_to(), given_back);
 }
 
@@ -188,6 +189,17 @@ void Converter::rewrite_definition(const Definition& found) {
   const char* not_a_function = found.header_is_macro ? "its name is a macro's" : names_a_tag(found) ? "its name is a tag's" : nullptr;
   if (not_a_function != nullptr) {
     if (readable) leave(not_a_function);
+    release_to(read_to(), false);
+    return;
+  }
+  // An old-style header whose words were read again after a list that it does not continue
+  // (`int f(int a) g(b) int b; {`): once its declarations' ";" is gone, nothing ends the
+  // statement before it, and a lone word before its list is no definition read again.
+  size_t words = 0;
+  for (Token t : found.declaration) words += t.length != 0;
+  if (readable && statement_given_back_ && found.has_declarations && words < 2) {
+    leave("the text before it reads as part of its header");
+    findings_->definitions.push_back(std::move(learnt));
     release_to(read_to(), false);
     return;
   }

@@ -134,4 +134,5 @@ class Converter {
   bool line_too_long_ = false;  // too long to keep: only its width is known
   size_t line_columns_ = 0;
   int64_t line_begin_ = 0;      // where the line's first byte stands in the input, or -1
+  bool statement_given_back_ = false;  // the statement being read began with words read again
 };

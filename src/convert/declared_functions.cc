@@ -65,6 +65,13 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   for (size_t i = 0; i < specifiers; ++i) {
     typed = typed || s.tokens[i].kind != WalkToken::NAME || !gives_no_type(s.text(s.tokens[i]));
   }
+  // A word between a declarator's "*" and its name (`*FAR f()`) may give the type, as for the
+  // definitions' prototypes.
+  for (const Declarator& d : declarators) {
+    for (size_t i = d.first; d.name != Declarator::NONE && i < d.name; ++i) {
+      typed = typed || (s.tokens[i].kind == WalkToken::NAME && !gives_no_type(s.text(s.tokens[i])));
+    }
+  }
   statements.push_back(DeclarationStatement{s.begin, s.end, s.has_directive, typed,
                                             s.tokens[declarators.front().first].begin, first,
                                             this->declarators.size() - first});

@@ -96,7 +96,7 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
   }
 }
 
-void SourceWalker::begin_statement(int64_t offset, bool in_body) {
+void SourceWalker::begin_statement(int64_t offset, bool in_body, char mark) {
   collecting_ = true;
   in_body_statement_ = in_body;
   statement_too_long_ = statement_has_directive_ = statement_assigns_ = false;
@@ -104,7 +104,7 @@ void SourceWalker::begin_statement(int64_t offset, bool in_body) {
   statement_begin_ = offset;
   tokens_.clear();
   texts_.clear();
-  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset, in_body);
+  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset, in_body, mark);
 }
 
 void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
@@ -135,7 +135,7 @@ void SourceWalker::collect(const WalkToken& t, std::string_view text) {
 }
 
 void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
-  if (!collecting_) begin_statement(t.begin, false);
+  if (!collecting_) begin_statement(t.begin, false, t.kind == WalkToken::MARK ? t.mark : 0);
   if (t.kind == WalkToken::MARK) {
     switch (t.mark) {
       case '(': ++statement_parens_; break;

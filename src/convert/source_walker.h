@@ -46,8 +46,9 @@ struct WalkStatement {
 struct WalkListener {
   void* context = nullptr;
   // A statement begins with the token at `offset` (at file level, or a declaration in a body):
-  // its bytes may be rewritten once it is complete.
-  void (*statement_begins)(void* context, int64_t offset, bool in_body) = nullptr;
+  // its bytes may be rewritten once it is complete. `mark` is that token's character where it is
+  // a mark, else 0.
+  void (*statement_begins)(void* context, int64_t offset, bool in_body, char mark) = nullptr;
   // The statement that began is complete (or, with `statement` null, turned out to be none that
   // is handed out: one too long to keep, or one a brace block ends that is no function body).
   void (*statement)(void* context, const WalkStatement* statement) = nullptr;
@@ -103,7 +104,7 @@ class SourceWalker {
   void file_level_token(const WalkToken& t, std::string_view text);
   void body_token(const WalkToken& t, std::string_view text);
   void collect(const WalkToken& t, std::string_view text);
-  void begin_statement(int64_t offset, bool in_body);
+  void begin_statement(int64_t offset, bool in_body, char mark = 0);
   void end_statement(bool hand_out, bool ends_in_body = false);
   bool opens_declaration(std::string_view word) const;
   // Words that a "(" follows without making a call: statements and operators, and the words of

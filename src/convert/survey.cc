@@ -53,10 +53,12 @@ Survey::Survey(RunDefinitions& run, size_t file) : run_(run), findings_(run.file
 WalkListener Survey::listener() {
   WalkListener l;
   l.context = this;
-  l.statement_begins = [](void* self, int64_t offset, bool in_body) {
+  l.statement_begins = [](void* self, int64_t offset, bool in_body, char mark) {
     Survey& survey = *static_cast<Survey*>(self);
     survey.last_in_body_ = in_body;
-    if (!in_body) survey.statement_begins_.push_back(offset);
+    if (in_body) return;
+    survey.statement_begins_.push_back(offset);
+    if (mark == '#') survey.hash_statements_.push_back(offset);
   };
   l.statement = [](void* self, const WalkStatement* s) { static_cast<Survey*>(self)->statement(s); };
   l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
@@ -71,10 +73,16 @@ WalkListener Survey::listener() {
 
 void Survey::statement(const WalkStatement* s) {
   if (s == nullptr) {
-    if (!last_in_body_ && !statement_begins_.empty()) tangled_.push_back(statement_begins_.back());
+    if (!last_in_body_ && !statement_begins_.empty()) {
+      int64_t begin = statement_begins_.back();
+      tangled_.push_back(Tangle{begin, begin, {}});
+    }
     return;
   }
-  if (!s->in_body && is_tangled(*s)) tangled_.push_back(s->begin);
+  if (!s->in_body) {
+    Tangle tangle{s->begin, std::numeric_limits<int64_t>::max(), {}};
+    if (tangle_of(*s, tangle)) tangled_.push_back(std::move(tangle));
+  }
   FileDeclarations& declarations = findings_.declarations;
   if (!s->in_body) declarations.note_names(*s);  // known to the statements after it
   if (s->ends_in_body) return;
@@ -145,16 +153,28 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
   }
 }
 
-bool Survey::is_tangled(const WalkStatement& s) {
+bool Survey::tangle_of(const WalkStatement& s, Tangle& tangle) {
   int64_t depth = 0;
   for (size_t i = 0; i < s.count; ++i) {
-    if (s.tokens[i].kind != WalkToken::MARK) continue;
-    char mark = s.tokens[i].mark;
-    if (mark == '{' || mark == '}' || (mark == '=' && depth == 0)) return true;
-    if (mark == '(') ++depth;
-    if (mark == ')' && --depth < 0) return true;
+    const WalkToken& t = s.tokens[i];
+    if (t.kind != WalkToken::MARK) continue;
+    if (t.mark == '{' || t.mark == '}' || (t.mark == '=' && depth == 0) || (t.mark == ')' && depth == 0)) {
+      tangle.knot = t.begin;
+      return true;
+    }
+    if (t.mark == '(' && depth++ == 0) tangle.groups.emplace_back(t.begin, std::numeric_limits<int64_t>::max());
+    if (t.mark == ')' && --depth == 0) tangle.groups.back().second = t.begin;
   }
   return depth != 0;
+}
+
+bool Survey::tangled_before(int64_t holding, int64_t offset) const {
+  auto at = std::lower_bound(tangled_.begin(), tangled_.end(), holding,
+                             [](const Tangle& t, int64_t begin) { return t.begin < begin; });
+  if (at == tangled_.end() || at->begin != holding) return false;
+  if (at->knot < offset) return true;
+  return std::any_of(at->groups.begin(), at->groups.end(),
+                     [&](const std::pair<int64_t, int64_t>& group) { return group.first < offset && offset <= group.second; });
 }
 
 int64_t Survey::statement_holding(int64_t offset) const {
@@ -246,11 +266,12 @@ void Survey::finish() {
     const BodyPlace* calling = place_of(first.body);
     const BodyPlace* defining = place_of(d.body_open);
     int64_t place = -1;
+    int64_t caller_begins = -1;  // where the calling definition's statement begins
     const std::vector<std::pair<int64_t, int64_t>>& bodies = findings_.definition_bodies;  // by their "{"
     auto calling_definition = std::equal_range(bodies.begin(), bodies.end(), std::pair<int64_t, int64_t>{first.body, 0},
                                                [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto at = calling_definition.first; at != calling_definition.second; ++at) {
-      if (at->second >= 0) place = statement_holding(at->second);
+      if (at->second >= 0) place = statement_holding(caller_begins = at->second);
     }
     if (place < 0) continue;
     int64_t types_at = types_declared_by(d.head);
@@ -261,22 +282,35 @@ void Survey::finish() {
                !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
       // A prototype before the call is compiled where the definition may not be.
       d.kept_reason = "called above it from outside the conditional arms it is defined in";
+    } else if (place < caller_begins && tangled_before(place, caller_begins)) {
+      // The walk has lost its way before the caller: a line there may fall inside anything.
+      d.kept_reason = "called above it, where the text before its caller reads as part of that one's header";
+    } else if (std::binary_search(hash_statements_.begin(), hash_statements_.end(), place)) {
+      // A line of its own before a "#" in the middle of a line makes a directive of that line.
+      d.kept_reason = "called above it from a statement that opens with a \"#\"";
     } else {
       d.prototype_at = place;
     }
   }
-  // An old-style header that the walk reads as the end of a tangled statement begun before it
-  // (braces, an "=" or a parenthesis left open before it: the walk has lost its way there): its
+  // An old-style header that the walk reads as the end of a statement begun before it, tangled
+  // before the header's own statement begins (braces, an "=" or a parenthesis left open there: the
+  // walk has lost its way; a glued call's words are no tangle): its
   // declarations' ";" ends that statement, and rewriting the header would change how the walk reads
   // what follows, and so what the next conversion does.
+  // Where the last edit that rewrites each definition's header bytes begins.
+  std::vector<int64_t> rewritten_at(findings_.definitions.size(), -1);
+  for (const Edit& e : findings_.edits) {
+    if (e.definition < rewritten_at.size() && e.end > e.begin) rewritten_at[e.definition] = std::max(rewritten_at[e.definition], e.begin);
+  }
   for (size_t k = 0; k < findings_.definitions.size(); ++k) {
     FileDefinition& d = findings_.definitions[k];
     if (d.form == DefinitionForm::OLD_STYLE || d.statement_begin < 0 || !d.kept_reason.empty()) continue;
-    int64_t holding = statement_holding(d.statement_begin);
-    if (holding < 0 || holding == d.statement_begin || !std::binary_search(tangled_.begin(), tangled_.end(), holding)) continue;
-    bool rewritten = std::any_of(findings_.edits.begin(), findings_.edits.end(),
-                                 [&](const Edit& e) { return e.definition == k && e.end > e.begin; });
-    if (rewritten) d.kept_reason = "the text before it reads as part of its header";
+    int64_t rewritten = rewritten_at[k];
+    if (rewritten < 0) continue;
+    int64_t holding = statement_holding(rewritten);
+    if (holding >= 0 && holding < d.statement_begin && tangled_before(holding, d.statement_begin)) {
+      d.kept_reason = "the text before it reads as part of its header";
+    }
   }
   // The calls of the functions it does not define, for the inputs that do.
   names_.for_each([&](std::string_view name, const Facts& facts) {

@@ -65,12 +65,21 @@ class Survey {
   const SourceWalker* walker_ = nullptr;
   std::vector<BodyPlace> body_places_;
   std::vector<int64_t> statement_begins_;  // of every statement at file level, in order
+  std::vector<int64_t> hash_statements_;   // of those that open with a "#" (inside a line)
   bool last_in_body_ = false;              // the statement that began last is in a body
-  // The statements at file level, by where they begin, whose tokens hold braces, an "=" outside
-  // parentheses or a parenthesis not closed (or that were too long to read): where the walk may
-  // have lost its way.
-  std::vector<int64_t> tangled_;
-  static bool is_tangled(const WalkStatement& s);
+  // A statement at file level, by where it begins, in which the walk may have lost its way: from
+  // `knot` on, where its tokens first hold a brace, an "=" outside parentheses or a ")" that closes
+  // nothing (from its beginning, for one too long to read), and inside each parenthesis group
+  // before that (to its end, for one not closed).
+  struct Tangle {
+    int64_t begin;
+    int64_t knot;
+    std::vector<std::pair<int64_t, int64_t>> groups;
+  };
+  std::vector<Tangle> tangled_;
+  static bool tangle_of(const WalkStatement& s, Tangle& tangle);
+  // Whether the text of the statement that begins at `holding`, before `offset`, is tangled.
+  bool tangled_before(int64_t holding, int64_t offset) const;
   // The beginning of the statement at file level that holds `offset`, as the walk read it.
   int64_t statement_holding(int64_t offset) const;
 

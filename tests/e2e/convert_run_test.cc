@@ -71,6 +71,11 @@ const Case CASES[] = {
      {{"a.c", "int g() { return f$x(1); }\nint f$x(a) char a; { return a; }\n"}},
      "int g() { return f$x(1); }\nint f$x(a) char a; { return a; }\n",
      "a.c:2: x: left in old style: called above it, and its prototype would not read as one\n"},
+    // A line of its own before a "#" inside a line would make a directive of the rest.
+    {"CallerOpensWithAHash", {C, "a.c"}, "",
+     {{"a.c", "int x; #if f(a) int a; { return g(1); }\ng(b) char b; { return b; }\n"}},
+     "int x; #if f(int a) { return g(1); }\ng(b) char b; { return b; }\n",
+     "a.c:2: g: left in old style: called above it from a statement that opens with a \"#\"\n"},
     {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
      {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
      "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",
@@ -93,6 +98,9 @@ const Case CASES[] = {
       {"two.c", "static int helper();\nstatic helper(s) short s; { return s; }\n"}},
      "int helper();\nstatic int helper(char);\nstatic int helper(char c) { return c; }\n"
      "static int helper(short);\nstatic int helper(short s) { return s; }\n"},
+    // A word between the "*" and the name may give the type: no "int", as in the definition.
+    {"WordAfterTheStarGivesNoInt", {C, "a.c"}, "", {{"a.c", "*FAR g();\n*FAR g(a) char a; { return 0; }\n"}},
+     "*FAR g(char);\n*FAR g(char a) { return 0; }\n"},
     {"StandardInput", {C}, "int f();\nf(c) char c; { return c; }\nint g() { return f('a'); }\n", {},
      "int f(char);\nint f(char c) { return c; }\nint g() { return f('a'); }\n"},
     {"ConvertedAgainChangesNothing", {C, "h.h", "a.c"}, "",

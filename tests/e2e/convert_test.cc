@@ -123,6 +123,10 @@ const Case CASES[] = {
      "libc_hidden_def (x)\nint f (int a, int b) { }\n"},
     {"GluedOldStyleWithDeclarations", {C}, "libc_hidden_def (x)\nint f (a) char *a; { }\n", {},
      "libc_hidden_def (x)\nint f (char *a) { }\n"},
+    // Read again after a list it does not continue: once converted, nothing would end the
+    // statement before it.
+    {"OldStyleReadAgainAfterAList", {C}, "int f(int a)\ng(b) int b; { }\n", {}, "int f(int a)\ng(b) int b; { }\n",
+     left("2", "g", "the text before it reads as part of its header")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
