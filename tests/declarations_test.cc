@@ -71,9 +71,16 @@ TEST(ParameterTypes, ReadAndSpelled) {
       {"size_t n, ...", "size_t / n | ... / -"},
       {"int a UNUSED", "int UNUSED / a"},
       {"FILE *fp", "FILE * / fp"},
+      // A GCC attribute is no part of the type, and neither is a name in its group.
+      {"char c __attribute__((unused)), int n", "char / c | int / n"},
+      {"int __attribute((mode(HI))) h", "int / h"},
+      // A macro after a declarator's ")" is not its name.
+      {"int (***dtabp)__P((DB_ENV *, DBT *))", "int (***) __P ((DB_ENV *, DBT *)) / dtabp"},
+      {"int (*fp)(*g)", "int (*)(*g) / fp"},
       // Marks that would spell a comment together are kept apart.
       {"char c[N / *p]", "char[N/ *p] / c"},
       {"int a, , b", "unreadable"},
+      {"} *p", "unreadable"},
       {"int a)", "unreadable"},
   };
   for (const Case& c : cases) EXPECT_EQ(parameters_of(c.list), c.parameters) << c.list;
@@ -160,6 +167,7 @@ TEST(Declarators, PrototypesReadBack) {
   EXPECT_FALSE(declares_function("TYPE (F (cos))(TYPE);", "cos"));
   EXPECT_FALSE(declares_function("int f(char); int g(int);", "f"));
   EXPECT_FALSE(declares_function("int /*f(char);", "f"));
+  EXPECT_FALSE(declares_function("int f ()(int);", "f"));  // its own list would be the "()"
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // and neither does one after a "/" that ends one (in pieces of two).
       "f() {\n x;#if 0\n g(1);\n}\n",
       "f() {\n/#if 0\n g(1);\n}\n",
+      // Form feeds and vertical tabs between a call's name and its "(" are blanks too.
+      "f() { x\f\f\f\f\f\f\f\f\v\v(); }\n",
   };
   TypeNames names;
   names.add("T");

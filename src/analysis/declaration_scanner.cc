@@ -218,11 +218,11 @@ void scan(InputStream& in, const ScanSettings& settings, const DefinitionConsume
             named = named || (is_word_char(first) && !(first >= '0' && first <= '9') && !is_type_keyword(token_texts.view(t)));
           }
           // "int" goes before an identifier or a "*", never before another mark (a "}" that the
-          // reader took for a word, say).
+          // reader took for a word, say) nor before a number or a literal.
           size_t before = at > 0 ? at : 1;  // the word it goes before
           if (at != NO_IMPLICIT_INT && before < declaration.size()) {
             char first = token_texts.first(declaration[before]);
-            named = named && (is_word_char(first) || first == '*');
+            named = named && ((is_word_char(first) && !(first >= '0' && first <= '9')) || first == '*');
           }
           // The head of the declaration has no place of its own: begins[i] is that of token
           // i + 1, and "int" before the head goes before the first word.

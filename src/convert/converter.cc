@@ -235,6 +235,13 @@ void Converter::rewrite_definition(const Definition& found) {
       }
     }
     HeaderRewrite rewrite = rewrite_header(text, found.has_declarations, place);
+    // The list as written must read back with the types it was written with: the next
+    // conversion reads them from it.
+    if (rewrite.outcome == HeaderRewrite::REWRITTEN &&
+        (!prototype_list_types(rewrite.text + ")", read_back_) || read_back_ != rewrite.types)) {
+      rewrite.outcome = HeaderRewrite::LEFT;
+      rewrite.reason = "its list would not read back with the types it declares";
+    }
     if (rewrite.outcome == HeaderRewrite::LEFT) {
       leave(rewrite.reason);
     } else if (rewrite.outcome == HeaderRewrite::NOT_OLD_STYLE) {

@@ -135,4 +135,5 @@ class Converter {
   size_t line_columns_ = 0;
   int64_t line_begin_ = 0;      // where the line's first byte stands in the input, or -1
   bool statement_given_back_ = false;  // the statement being read began with words read again
+  std::vector<std::string> read_back_;  // the types of a rewritten list, read from its text
 };

@@ -171,8 +171,9 @@ bool declares_function(std::string_view text, std::string_view name) {
     std::vector<Declarator> declarators;
     if (s == nullptr || s->in_body || s->ends_in_body || s->has_directive || !read_declarators(*s, specifiers, declarators)) return;
     for (const Declarator& d : declarators) {
+      // Its own list is the one written last: in `int f ()(int);` it would be the "()".
       if (d.name != Declarator::NONE && d.list_open != Declarator::NONE && !d.macro_after_name &&
-          s->text(s->tokens[d.name]) == r.name) {
+          d.list_close + 1 == s->count && s->text(s->tokens[d.name]) == r.name) {
         r.declares = true;
       }
     }

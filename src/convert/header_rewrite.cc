@@ -368,7 +368,7 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
       for (size_t w = t; w < t + types; ++w) add(w);
       if (!typed) type_tokens.push_back(ListToken{"int", true});
       for (size_t w = d; w < after; ++w) add(w);
-      parameter->type = spell_type(type_tokens, name_at);
+      parameter->type = spell_type(type_tokens, name_at, true);
       parameter->declarator_end = after - 1;
       d = after < end ? after + 1 : end;
     }

@@ -11,10 +11,25 @@ bool is(const ListToken& t, std::string_view text) { return t.text == text; }
 bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
 
 // Whether a "(" at `at` groups a declarator rather than opening a parameter list: a "*", "^" or
-// "(" follows it.
-bool groups(std::span<const ListToken> tokens, size_t at) {
+// "(" follows it, and neither a ")" nor a word after a ")" stands before it (`(*fp)(*g)`, and
+// `(*fp) __P((int))`, whose macro's group holds the parameters), but for the ")" that ends an
+// attribute (at `attribute_end`).
+bool groups(std::span<const ListToken> tokens, size_t at, size_t attribute_end) {
+  auto closes = [&](size_t i) { return is(tokens[i], ")") && i != attribute_end; };
+  if (at > 0 && closes(at - 1)) return false;
+  if (at > 1 && tokens[at - 1].word && closes(at - 2)) return false;
   return at + 1 < tokens.size() &&
          (is(tokens[at + 1], "*") || is(tokens[at + 1], "^") || is(tokens[at + 1], "("));
+}
+
+// The index of the ")" that closes the "(" at `at`, or the last token where none does.
+size_t group_end(std::span<const ListToken> tokens, size_t at) {
+  int depth = 0;
+  for (size_t i = at; i < tokens.size(); ++i) {
+    if (is(tokens[i], "(")) ++depth;
+    if (is(tokens[i], ")") && --depth == 0) return i;
+  }
+  return tokens.size() - 1;
 }
 
 // The name of the parameter made of `tokens`, or NONE.
@@ -22,9 +37,14 @@ size_t name_of(std::span<const ListToken> tokens) {
   size_t name = ListParameter::NONE;
   size_t before = ListParameter::NONE;  // the candidate before it
   size_t words = 0;                     // words of the declarator level seen so far
+  size_t attribute_end = ListParameter::NONE;  // the ")" of the last attribute
   for (size_t i = 0; i < tokens.size(); ++i) {
     const ListToken& t = tokens[i];
-    if (is(t, "[") || (is(t, "(") && !groups(tokens, i))) {
+    if (is_attribute(tokens, i)) {  // no name, and none inside
+      i = attribute_end = group_end(tokens, i + 1);
+      continue;
+    }
+    if (is(t, "[") || (is(t, "(") && !groups(tokens, i, attribute_end))) {
       // Brackets and an inner parameter list hold no name of this parameter.
       std::string_view open = t.text;
       std::string_view close = open == "[" ? "]" : ")";
@@ -39,6 +59,8 @@ size_t name_of(std::span<const ListToken> tokens) {
     ++words;
     if (is_type_keyword(t.text) || t.text == "register") continue;
     if (i > 0 && is_tag_word(tokens[i - 1].text)) continue;  // a tag
+    // A macro after a declarator: `(*fp) __P((int))`.
+    if (i > 0 && is(tokens[i - 1], ")") && i - 1 != attribute_end) continue;
     before = name;
     name = i;
   }
@@ -53,11 +75,20 @@ size_t name_of(std::span<const ListToken> tokens) {
 
 }  // namespace
 
-std::string spell_type(std::span<const ListToken> tokens, size_t skip) {
+bool is_attribute(std::span<const ListToken> tokens, size_t at) {
+  return tokens[at].word && (tokens[at].text == "__attribute__" || tokens[at].text == "__attribute") &&
+         at + 1 < tokens.size() && is(tokens[at + 1], "(");
+}
+
+std::string spell_type(std::span<const ListToken> tokens, size_t skip, bool parameter) {
   std::string out;
   const ListToken* previous = nullptr;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const ListToken& t = tokens[i];
+    if (parameter && is_attribute(tokens, i)) {
+      i = group_end(tokens, i + 1);
+      continue;
+    }
     if (i == skip || (t.word && t.text == "register")) continue;
     if (previous != nullptr) {
       // Two marks that would begin or end a comment together stood apart.
@@ -83,6 +114,7 @@ bool read_parameters(std::span<const ListToken> tokens, std::vector<ListParamete
       const ListToken& t = tokens[i];
       if (is(t, "(") || is(t, "[")) ++depth;
       if ((is(t, ")") || is(t, "]")) && --depth < 0) return false;
+      if (is(t, "{") || is(t, "}") || is(t, ";")) return false;  // no list of parameters
       ends = depth == 0 && is(t, ",");
     }
     if (!ends) continue;
@@ -93,7 +125,7 @@ bool read_parameters(std::span<const ListToken> tokens, std::vector<ListParamete
     parameter.end = i;
     size_t name = name_of(own);
     parameter.name = name == ListParameter::NONE ? name : first + name;
-    parameter.type = spell_type(own, name);
+    parameter.type = spell_type(own, name, true);
     if (parameter.type.empty()) parameter.type = "int";  // a parameter declared "register" alone
     parameters.push_back(std::move(parameter));
     first = i + 1;

@@ -36,8 +36,12 @@ struct ListParameter {
 bool read_parameters(std::span<const ListToken> tokens, std::vector<ListParameter>& parameters);
 
 // The spelling of `tokens` as a type, leaving out the token at `skip` (ListParameter::NONE for
-// none) and every "register".
-std::string spell_type(std::span<const ListToken> tokens, size_t skip);
+// none) and every "register"; for a parameter's type (`parameter`), every GCC attribute with its
+// group too (`char c __attribute__ ((unused))` declares a char), as no declaration needs it.
+std::string spell_type(std::span<const ListToken> tokens, size_t skip, bool parameter = false);
+
+// Whether `tokens[at]` begins a GCC attribute: "__attribute__" or "__attribute" and a "(".
+bool is_attribute(std::span<const ListToken> tokens, size_t at);
 
 // The type that the default argument promotions make of a parameter declared with `type`: "int"
 // for the integer types narrower than int (qualified or not, and typedef names of them), "double"

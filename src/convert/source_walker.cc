@@ -1,6 +1,7 @@
 #include "convert/source_walker.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "convert/type_names.h"
 #include "language/c_words.h"
@@ -73,7 +74,7 @@ void SourceWalker::finish() {
   }
   if (mode_ == Mode::DIRECTIVE) directive_line();
   mode_ = Mode::CODE;
-  end_statement(false);
+  cut_statement_at(std::numeric_limits<int64_t>::max());
 }
 
 void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
@@ -107,12 +108,21 @@ void SourceWalker::begin_statement(int64_t offset, bool in_body, char mark) {
   if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset, in_body, mark);
 }
 
+void SourceWalker::cut_statement_at(int64_t at) {
+  end_statement_at_ = at;
+  end_statement(false);
+}
+
 void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
   if (!collecting_) return;
   collecting_ = false;
   if (listener_.statement == nullptr) return;
   if (!hand_out || statement_too_long_) {
+    WalkStatement cut{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
+                      statement_begin_, end_statement_at_, false};
+    if (!statement_too_long_) cut_ = &cut;
     listener_.statement(listener_.context, nullptr);
+    cut_ = nullptr;
     return;
   }
   WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
@@ -167,7 +177,7 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
           return;
         }
         if (n == 2 && is_word(0, "extern") && tokens_[1].kind == WalkToken::LITERAL) {
-          end_statement(false);
+          cut_statement_at(t.begin);
           contexts_.push_back(Context::LINKAGE);
           brace_depths_.push_back(1);
           return;
@@ -185,7 +195,7 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
         return;
       }
       case '}':
-        end_statement(false);
+        cut_statement_at(t.begin);
         if (!contexts_.empty()) {  // the end of a linkage block
           contexts_.pop_back();
           brace_depths_.pop_back();
@@ -256,12 +266,12 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
             return;
           }
         }
-        end_statement(false);
+        cut_statement_at(t.begin);
         ++brace_depths_.back();
         statement_start_ = true;
         return;
       case '}':
-        end_statement(false);
+        cut_statement_at(t.begin);
         statement_start_ = true;
         if (--brace_depths_.back() == 0) {
           contexts_.pop_back();

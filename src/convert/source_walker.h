@@ -81,6 +81,10 @@ class SourceWalker {
   // The arms of conditionals the walk stands in, outermost first, each by a number of its own:
   // text in the arms of another list is compiled with it only where this list begins that one.
   const std::vector<uint32_t>& arms() const { return arms_; }
+  // While a statement that is not handed out is told of (`statement` null): its tokens as far
+  // as they were collected, its `end` where it was cut off (a brace, or the input's end at
+  // INT64_MAX); null where it was too long to keep.
+  const WalkStatement* cut_statement() const { return cut_; }
 
   // Statements longer than this many tokens are not collected.
   static constexpr size_t STATEMENT_LIMIT = 65536;
@@ -106,6 +110,8 @@ class SourceWalker {
   void collect(const WalkToken& t, std::string_view text);
   void begin_statement(int64_t offset, bool in_body, char mark = 0);
   void end_statement(bool hand_out, bool ends_in_body = false);
+  // Ends the statement being collected without handing it out: `at` cut it off.
+  void cut_statement_at(int64_t at);
   bool opens_declaration(std::string_view word) const;
   // Words that a "(" follows without making a call: statements and operators, and the words of
   // types and declarations.
@@ -113,6 +119,7 @@ class SourceWalker {
 
   WalkListener listener_;
   const TypeNames* type_names_;
+  const WalkStatement* cut_ = nullptr;
 
   // Reading.
   Mode mode_ = Mode::CODE;

@@ -24,6 +24,8 @@ uint64_t body_stops(const unsigned char* q, unsigned n) {
 
 bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
 
+bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 // The first byte from `p` on that is no blank (a space, a tab, a newline, a vertical tab, a form
 // feed or a carriage return), 16 bytes at a time; `newline` is set where a newline is passed.
 const char* skip_blanks(const char* p, const char* end, bool& newline) {
@@ -299,7 +301,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
 
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
   const char* q = end;
-  while (q > data && (q[-1] == ' ' || q[-1] == '\t' || q[-1] == '\r' || q[-1] == '\n')) --q;
+  while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
   bool blanks = q != end;
   const char* r = q;
   while (r > data && is_word_char(r[-1])) --r;
@@ -315,12 +317,6 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
   }
   tail_blanks_ = blanks;
 }
-
-namespace {
-
-bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-}  // namespace
 
 bool SourceWalker::resolve_any(const char* p, const char* end) {
   const char* next = p;  // seldom more than a blank or two

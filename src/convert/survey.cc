@@ -74,8 +74,13 @@ WalkListener Survey::listener() {
 void Survey::statement(const WalkStatement* s) {
   if (s == nullptr) {
     if (!last_in_body_ && !statement_begins_.empty()) {
+      // Tangled from where a brace cut it off, or where its tokens are; from its beginning where
+      // it was too long to keep.
       int64_t begin = statement_begins_.back();
-      tangled_.push_back(Tangle{begin, begin, {}});
+      const WalkStatement* cut = walker_ != nullptr ? walker_->cut_statement() : nullptr;
+      Tangle tangle{begin, cut != nullptr ? cut->end : begin, {}};
+      if (cut != nullptr) tangle_of(*cut, tangle);
+      tangled_.push_back(std::move(tangle));
     }
     return;
   }

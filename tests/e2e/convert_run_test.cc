@@ -98,6 +98,14 @@ const Case CASES[] = {
       {"two.c", "static int helper();\nstatic helper(s) short s; { return s; }\n"}},
      "int helper();\nstatic int helper(char);\nstatic int helper(char c) { return c; }\n"
      "static int helper(short);\nstatic int helper(short s) { return s; }\n"},
+    // An attribute of a parameter is no part of its type.
+    {"AttributeOfAParameter", {C, "h.h", "a.c"}, "",
+     {{"h.h", "int g();\nint k();\n"},
+      {"a.c", "int g(int a __attribute__((unused)), char *p) { return 0; }\n"
+              "k(n) char n __attribute__((__unused__)); { return 0; }\n"}},
+     "int g(int, char *);\nint k(char);\n"
+     "int g(int a __attribute__((unused)), char *p) { return 0; }\n"
+     "int k(char n __attribute__((__unused__))) { return 0; }\n"},
     // A word between the "*" and the name may give the type: no "int", as in the definition.
     {"WordAfterTheStarGivesNoInt", {C, "a.c"}, "", {{"a.c", "*FAR g();\n*FAR g(a) char a; { return 0; }\n"}},
      "*FAR g(char);\n*FAR g(char a) { return 0; }\n"},
