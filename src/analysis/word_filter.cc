@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "language/c_words.h"
 #include "reader/reader_state.h"
 
 namespace {
-
-bool is_extension_word(std::string_view word) {
-  return word == "__attribute__" || word == "__attribute" || word == "__declspec" ||
-         word == "__asm__" || word == "__asm";
-}
 
 // The next word of the filter's source: the next one given back, else the next of the input.
 // Every word the filter hands out or looks ahead at comes from here, so that a word read again is

@@ -194,16 +194,26 @@ void Converter::rewrite_definition(const Definition& found) {
   }
   // An old-style header whose words were read again after a list that it does not continue
   // (`int f(int a) g(b) int b; {`): once its declarations' ";" is gone, nothing ends the
-  // statement before it, and a lone word before its list is no definition read again.
+  // statement before it, and a lone word before its list is no definition read again. Nor is a
+  // header whose words hold a bracket (`int f(int a[)(a, b)`) rewritten: the reading has lost its
+  // way before it.
   size_t words = 0;
-  for (Token t : found.declaration) words += t.length != 0;
-  if (readable && statement_given_back_ && found.has_declarations && words < 2) {
+  bool lost = false;  // a mark no function's words hold before its list
+  for (Token t : found.declaration) {
+    words += t.length != 0;
+    char first = t.length != 0 ? token_texts.first(t) : ' ';
+    lost = lost || first == '[' || first == ']';
+  }
+  bool old_style = found.has_declarations || found.names_only;
+  if (readable && ((statement_given_back_ && found.has_declarations && words < 2) || (lost && old_style))) {
     leave("the text before it reads as part of its header");
     findings_->definitions.push_back(std::move(learnt));
     release_to(read_to(), false);
     return;
   }
-  if (!readable) {  // its header is not all held: it stays as it is
+  // Its header is not all held, or in prototype form where the reading lost its way: it stays
+  // as it is, and declares nothing.
+  if (!readable || lost) {
     findings_->definitions.push_back(std::move(learnt));
     release_to(read_to(), false);
     return;

@@ -43,6 +43,7 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
     f.macro_after_name = d.macro_after_name;
     if (!d.macro_after_name) {
       f.empty_list = d.list_close == d.list_open + 1;
+      f.word_after_list = s.is_name(d.list_close + 1) && !is_extension_word(s.text(s.tokens[d.list_close + 1]));
       f.list_begin = s.tokens[d.list_open].end;
       f.list_end = s.tokens[d.list_close].begin;
       list.clear();

@@ -114,6 +114,10 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       if (d.empty_list) leave(d, "calls to it disagree with its definition");
       continue;
     }
+    if (d.empty_list && d.word_after_list) {
+      leave(d, "a word follows its list");
+      continue;
+    }
     const FileDefinition& definition = *found.definition;
     declares_one = true;
     if (d.empty_list) {

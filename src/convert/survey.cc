@@ -79,7 +79,10 @@ void Survey::statement(const WalkStatement* s) {
       int64_t begin = statement_begins_.back();
       const WalkStatement* cut = walker_ != nullptr ? walker_->cut_statement() : nullptr;
       Tangle tangle{begin, cut != nullptr ? cut->end : begin, {}};
-      if (cut != nullptr) tangle_of(*cut, tangle);
+      if (cut != nullptr) {
+        tangle_of(*cut, tangle);
+        note_leading_calls(*cut);
+      }
       tangled_.push_back(std::move(tangle));
     }
     return;
@@ -87,6 +90,7 @@ void Survey::statement(const WalkStatement* s) {
   if (!s->in_body) {
     Tangle tangle{s->begin, std::numeric_limits<int64_t>::max(), {}};
     if (tangle_of(*s, tangle)) tangled_.push_back(std::move(tangle));
+    note_leading_calls(*s);
   }
   FileDeclarations& declarations = findings_.declarations;
   if (!s->in_body) declarations.note_names(*s);  // known to the statements after it
@@ -103,6 +107,7 @@ void Survey::statement(const WalkStatement* s) {
       } else {
         int64_t& at = names_.at(name, hash<Facts>(name)).declared_at;
         if (at < 0) at = s->begin;
+        if (declaring_statements_.empty() || declaring_statements_.back() != s->begin) declaring_statements_.push_back(s->begin);
       }
     }
   }
@@ -171,6 +176,27 @@ bool Survey::tangle_of(const WalkStatement& s, Tangle& tangle) {
     if (t.mark == ')' && --depth == 0) tangle.groups.back().second = t.begin;
   }
   return depth != 0;
+}
+
+void Survey::note_leading_calls(const WalkStatement& s) {
+  size_t i = 0;
+  int64_t end = s.begin;
+  while (i + 1 < s.count && s.is_name(i) && s.is(i + 1, '(')) {
+    size_t j = i + 1;
+    for (int depth = 0; j < s.count; ++j) {
+      if (s.is(j, '(')) ++depth;
+      if (s.is(j, ')') && --depth == 0) break;
+    }
+    if (j == s.count) break;
+    i = j + 1;
+    end = i < s.count ? s.tokens[i].begin : s.tokens[j].end;
+  }
+  if (end > s.begin) leading_calls_.emplace_back(s.begin, end);
+}
+
+int64_t Survey::leading_calls_end(int64_t begin) const {
+  auto at = std::lower_bound(leading_calls_.begin(), leading_calls_.end(), std::pair<int64_t, int64_t>{begin, 0});
+  return at != leading_calls_.end() && at->first == begin ? at->second : begin;
 }
 
 bool Survey::tangled_before(int64_t holding, int64_t offset) const {
@@ -287,8 +313,10 @@ void Survey::finish() {
                !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
       // A prototype before the call is compiled where the definition may not be.
       d.kept_reason = "called above it from outside the conditional arms it is defined in";
-    } else if (place < caller_begins && tangled_before(place, caller_begins)) {
-      // The walk has lost its way before the caller: a line there may fall inside anything.
+    } else if (place < caller_begins && (caller_begins > leading_calls_end(place) || tangled_before(place, caller_begins))) {
+      // Before the caller's statement as the analysis reads it, the walk's holds more than macro
+      // calls glued onto its header,
+      // or the walk has lost its way there: a line there may fall inside anything.
       d.kept_reason = "called above it, where the text before its caller reads as part of that one's header";
     } else if (std::binary_search(hash_statements_.begin(), hash_statements_.end(), place)) {
       // A line of its own before a "#" in the middle of a line makes a directive of that line.
@@ -313,7 +341,11 @@ void Survey::finish() {
     int64_t rewritten = rewritten_at[k];
     if (rewritten < 0) continue;
     int64_t holding = statement_holding(rewritten);
-    if (holding >= 0 && holding < d.statement_begin && tangled_before(holding, d.statement_begin)) {
+    // So does one whose statement, as the walk reads it, declares a function before it (a glued
+    // call the walk took for a declarator): once rewritten, the statement declares nothing.
+    if (holding >= 0 && holding < d.statement_begin &&
+        (tangled_before(holding, d.statement_begin) ||
+         std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding))) {
       d.kept_reason = "the text before it reads as part of its header";
     }
   }

@@ -78,6 +78,13 @@ class Survey {
   };
   std::vector<Tangle> tangled_;
   static bool tangle_of(const WalkStatement& s, Tangle& tangle);
+  // The statements at file level, by where they begin, that declare a function.
+  std::vector<int64_t> declaring_statements_;
+  // Where the macro calls that a statement at file level begins with end (`M (x) N (y) int f`:
+  // at "int"), by where it begins: for those that begin with one.
+  std::vector<std::pair<int64_t, int64_t>> leading_calls_;
+  void note_leading_calls(const WalkStatement& s);
+  int64_t leading_calls_end(int64_t begin) const;
   // Whether the text of the statement that begins at `holding`, before `offset`, is tangled.
   bool tangled_before(int64_t holding, int64_t offset) const;
   // The beginning of the statement at file level that holds `offset`, as the walk read it.

@@ -14,6 +14,10 @@ bool is_type_keyword(std::string_view word);
 // register, inline, __inline, __inline__, const, volatile, _Noreturn.
 bool gives_no_type(std::string_view word);
 
+// The compiler extensions that the analysis passes over with their group: __attribute__,
+// __attribute, __declspec, __asm__, __asm.
+bool is_extension_word(std::string_view word);
+
 // A name as macros are named: two characters or more, letters, digits and "_", and no lowercase
 // letter (VOID_PARAM, __G, NOARGS).
 bool is_macro_name(std::string_view word);

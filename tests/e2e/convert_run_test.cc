@@ -98,6 +98,11 @@ const Case CASES[] = {
       {"two.c", "static int helper();\nstatic helper(s) short s; { return s; }\n"}},
      "int helper();\nstatic int helper(char);\nstatic int helper(char c) { return c; }\n"
      "static int helper(short);\nstatic int helper(short s) { return s; }\n"},
+    // A word after "()" may make the analysis read an old-style list there; with types it would
+    // read otherwise.
+    {"WordAfterTheEmptyList", {C, "h.h", "a.c"}, "",
+     {{"h.h", "void die() NORETURN;\n"}, {"a.c", "void die(m) char *m; { }\n"}},
+     "void die() NORETURN;\nvoid die(char *m) { }\n", "h.h:1: die: declaration left as it is: a word follows its list\n"},
     // An attribute of a parameter is no part of its type.
     {"AttributeOfAParameter", {C, "h.h", "a.c"}, "",
      {{"h.h", "int g();\nint k();\n"},
