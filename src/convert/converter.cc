@@ -236,7 +236,10 @@ void Converter::rewrite_definition(const Definition& found) {
       if (place.before != nullptr && line_begin_ >= 0 && found.implicit_int_at >= line_begin_ &&
           found.implicit_int_at - line_begin_ <= static_cast<int64_t>(line_.size())) {
         line = line_;
-        line.insert(static_cast<size_t>(found.implicit_int_at - line_begin_), IMPLICIT_INT);
+        size_t at = static_cast<size_t>(found.implicit_int_at - line_begin_);
+        // After a word, as the rewriter writes it: apart from it.
+        bool apart = at > 0 && char_classes.word[static_cast<unsigned char>(line[at - 1])];
+        line.insert(at, apart ? " " + std::string(IMPLICIT_INT) : std::string(IMPLICIT_INT));
         place.before = &line;
         place.columns = columns_after(line, 0);
       } else {

@@ -11,6 +11,7 @@
 #endif
 
 #include "convert/parameter_types.h"
+#include "language/char_classes.h"
 #include "output/writer.h"
 
 namespace {
@@ -155,6 +156,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
 void Rewriter::emit(const char* data, size_t size) {
   if (size == 0) return;
   output_bytes(data, size);
+  last_byte_ = data[size - 1];
   // The output's line so far: whether it is blanks and tabs alone.
   const char* newline = static_cast<const char*>(memrchr(data, '\n', size));
   if (newline != nullptr) {
@@ -208,6 +210,11 @@ void Rewriter::write_up_to(const char* data, int64_t data_at, int64_t limit, boo
       emit("\n", 1);
       emit(indent.data(), indent.size());
     } else {
+      // A word written right after one ("register*f" gets "int ") stands apart from it.
+      const bool* word = char_classes.word;
+      if (!edit->text.empty() && word[static_cast<unsigned char>(edit->text[0])] && word[static_cast<unsigned char>(last_byte_)]) {
+        emit(" ", 1);
+      }
       emit(edit->text.data(), edit->text.size());
     }
     written_ = edit->end;  // the bytes it replaces are passed over, in later blocks too

@@ -65,4 +65,5 @@ class Rewriter {
   // The output's line so far, where it is blanks and tabs alone; false where it holds more.
   std::string blank_line_;
   bool line_is_blank_ = true;
+  char last_byte_ = '\n';  // the last byte written
 };

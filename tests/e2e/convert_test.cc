@@ -127,6 +127,9 @@ const Case CASES[] = {
     // statement before it.
     {"OldStyleReadAgainAfterAList", {C}, "int f(int a)\ng(b) int b; { }\n", {}, "int f(int a)\ng(b) int b; { }\n",
      left("2", "g", "the text before it reads as part of its header")},
+    // An "int" written right after a word stands apart from it.
+    {"ImplicitIntAfterAWord", {C}, "register*f(a, b)\n  int a; /* first */\n  char *b; /* second */\n{ }\n", {},
+     "register int *f(int a, /* first */\n                char *b) /* second */\n{ }\n"},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
