@@ -195,14 +195,31 @@ void Converter::rewrite_definition(const Definition& found) {
   // An old-style header whose words were read again after a list that it does not continue
   // (`int f(int a) g(b) int b; {`): once its declarations' ";" is gone, nothing ends the
   // statement before it, and a lone word before its list is no definition read again. Nor is a
-  // header whose words hold a bracket (`int f(int a[)(a, b)`) rewritten: the reading has lost its
-  // way before it.
+  // header whose words hold a bracket (`int f(int a[)(a, b)`) or end in a group that is more than
+  // the name in parentheses rewritten: the reading has lost its way before it.
   size_t words = 0;
   bool lost = false;  // a mark no function's words hold before its list
   for (Token t : found.declaration) {
     words += t.length != 0;
     char first = t.length != 0 ? token_texts.first(t) : ' ';
     lost = lost || first == '[' || first == ']';
+  }
+  // A group right before the list holds the name alone (`int (getc)(fp)`), not a list of its own
+  // (`f()(a)`, a function that returns one).
+  size_t n = found.declaration.size();
+  if (n > 0 && token_texts.view(found.declaration[n - 1]) == ")") {
+    size_t names = 0;
+    bool other = false;
+    size_t i = n - 1;
+    while (i-- > 0) {
+      std::string_view text = token_texts.view(found.declaration[i]);
+      if (text == "(") break;
+      if (text == "*") continue;
+      bool name = !text.empty() && char_classes.word[static_cast<unsigned char>(text[0])] && !(text[0] >= '0' && text[0] <= '9');
+      names += name;
+      other = other || !name;
+    }
+    lost = lost || other || names != 1 || i == static_cast<size_t>(-1);
   }
   bool old_style = found.has_declarations || found.names_only;
   if (readable && ((statement_given_back_ && found.has_declarations && words < 2) || (lost && old_style))) {

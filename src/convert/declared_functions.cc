@@ -43,7 +43,9 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
     f.macro_after_name = d.macro_after_name;
     if (!d.macro_after_name) {
       f.empty_list = d.list_close == d.list_open + 1;
-      f.word_after_list = s.is_name(d.list_close + 1) && !is_extension_word(s.text(s.tokens[d.list_close + 1]));
+      size_t after = d.list_close + 1;
+      f.more_after_list = after < s.count && !s.is(after, ',') && !s.is(after, ')') &&
+                          !(s.is_name(after) && is_extension_word(s.text(s.tokens[after])));
       f.list_begin = s.tokens[d.list_open].end;
       f.list_end = s.tokens[d.list_close].begin;
       list.clear();
@@ -73,6 +75,9 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
       typed = typed || (s.tokens[i].kind == WalkToken::NAME && !gives_no_type(s.text(s.tokens[i])));
     }
   }
+  // "int" goes before a name or a "*", never before another mark (`(*fp(a))`), as for definitions.
+  const WalkToken& opening = s.tokens[declarators.front().first];
+  typed = typed || !(opening.kind == WalkToken::NAME || (opening.kind == WalkToken::MARK && opening.mark == '*'));
   statements.push_back(DeclarationStatement{s.begin, s.end, s.has_directive, typed,
                                             s.tokens[declarators.front().first].begin, first,
                                             this->declarators.size() - first});

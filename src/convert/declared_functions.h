@@ -31,9 +31,10 @@ struct FunctionDeclarator {
   int64_t name_at = 0;           // where its name stands
   bool macro_after_name = false; // a macro with its group stands where the list would: no list
   bool empty_list = false;       // "()", perhaps with blanks and comments between
-  // A name that is no compiler extension follows its list (`void die() NORETURN;`): the analysis
-  // may read the list as an old-style one, and would read it otherwise once it held types.
-  bool word_after_list = false;
+  // A name that is no compiler extension, or a mark other than "," and ")", follows its list
+  // (`void die() NORETURN;`, `f() = x;`): the analysis may read the list as an old-style one, and
+  // would read it otherwise once it held types or an "int" stood before it.
+  bool more_after_list = false;
   int64_t list_begin = 0;        // one past its "("
   int64_t list_end = 0;          // where its ")" stands
   int parameters = -1;           // the parameters its list declares; -1 where it cannot be cut
@@ -45,7 +46,7 @@ struct DeclarationStatement {
   int64_t begin;
   int64_t end;
   bool has_directive;      // a directive line stands among its tokens
-  bool typed;              // a word before its declarators gives the type
+  bool typed;              // a word before its declarators gives the type (or "int" cannot go there)
   int64_t declarators_at;  // where its first declarator begins
   size_t first;            // its declarators, among the input's
   size_t count;

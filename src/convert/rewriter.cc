@@ -91,8 +91,10 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   const FileDeclarations& declarations = findings_.declarations;
   std::vector<Edit> edits;
   bool declares_one = false;  // a function the run defines, as its definition declares it
+  bool more_after_a_list = false;  // `f(p) p(s) n;`, which "int" before would make a header
   for (size_t k = s.first; k < s.first + s.count; ++k) {
     const FunctionDeclarator& d = declarations.declarators[k];
+    more_after_a_list = more_after_a_list || d.more_after_list;
     DefinitionLookup found = run_.lookup(d.name, file_);
     if (found.outcome == DefinitionLookup::NONE) continue;
     if (d.macro_after_name) {
@@ -115,8 +117,8 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       if (d.empty_list) leave(d, "calls to it disagree with its definition");
       continue;
     }
-    if (d.empty_list && d.word_after_list) {
-      leave(d, "a word follows its list");
+    if (d.empty_list && d.more_after_list) {
+      leave(d, "a word or mark follows its list");
       continue;
     }
     const FileDefinition& definition = *found.definition;
@@ -148,8 +150,9 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       edits.push_back(Edit{p.begin, p.end, text});
     }
   }
-  // "int" where no word gives the type, as in the prototypes.
-  if (declares_one && !s.typed) edits.insert(edits.begin(), Edit{s.declarators_at, s.declarators_at, "int "});
+  // "int" where no word gives the type, as in the prototypes; not before a name and a list that a
+  // word or mark follows, which the analysis may then read as a definition's header.
+  if (declares_one && !s.typed && !more_after_a_list) edits.insert(edits.begin(), Edit{s.declarators_at, s.declarators_at, "int "});
   declaration_edits_.insert(declaration_edits_.end(), edits.begin(), edits.end());
 }
 

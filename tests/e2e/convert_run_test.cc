@@ -102,7 +102,7 @@ const Case CASES[] = {
     // read otherwise.
     {"WordAfterTheEmptyList", {C, "h.h", "a.c"}, "",
      {{"h.h", "void die() NORETURN;\n"}, {"a.c", "void die(m) char *m; { }\n"}},
-     "void die() NORETURN;\nvoid die(char *m) { }\n", "h.h:1: die: declaration left as it is: a word follows its list\n"},
+     "void die() NORETURN;\nvoid die(char *m) { }\n", "h.h:1: die: declaration left as it is: a word or mark follows its list\n"},
     // An attribute of a parameter is no part of its type.
     {"AttributeOfAParameter", {C, "h.h", "a.c"}, "",
      {{"h.h", "int g();\nint k();\n"},
