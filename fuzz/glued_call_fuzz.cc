@@ -9,7 +9,8 @@
 // what is left in old style.
 //
 // A definition in an arm of a conditional may be read otherwise after the call, whose statement
-// is still open when the conditional opens; inputs with a "#" are not checked.
+// is still open when the conditional opens; inputs with a "#" are not checked, and neither are
+// those that use the call's words, which are names known after it.
 //
 // Input layout: byte 0 chooses the options (bit 0 -s, 1 -n, 2 -x, 3 -e, 4 -A), which build of the
 // bulk scans reads (bit 5), and how the rest is read (bit 6): as text, checked from its start and
@@ -110,10 +111,16 @@ bool has_the_shape(const std::string& definition) {
   return open.ends_with_group() && open.words_before_chain >= 2;
 }
 
-// Whether `text` is `full` with one `int` ("int " as the source writes it) left out: the source
-// gets no "int" before a definition that words taken for a glued call stand before, as they may
-// give its type.
-bool lacks_only_an_int(const std::string& text, const std::string& full, std::string_view int_ = "int ") {
+// Whether `text` is `full` with one `int` left out: the source gets no "int" before a definition
+// that words taken for a glued call stand before, as they may give its type. The source writes it
+// as "int ", or " int " right after a word.
+bool lacks_only_an_int(const std::string& text, const std::string& full, std::string_view int_);
+
+bool lacks_only_an_int(const std::string& text, const std::string& full) {
+  return lacks_only_an_int(text, full, "int ") || lacks_only_an_int(text, full, " int ");
+}
+
+bool lacks_only_an_int(const std::string& text, const std::string& full, std::string_view int_) {
   size_t n = int_.size();
   if (full.size() != text.size() + n) return false;
   size_t at = 0;
@@ -159,8 +166,20 @@ bool prototypes_before_the_call(const std::string& glued, const std::string& alo
   return glued_rest == alone_rest || lacks_only_an_int(glued_rest, alone_rest, "int");
 }
 
+// Whether `text` holds the name `name` as a word of its own: the call's words are names known
+// to what follows them, and a type that uses one is declared only after the call.
+bool holds_word(std::string_view text, std::string_view name) {
+  auto is_word = [](char c) { return char_classes.word[static_cast<unsigned char>(c)]; };
+  for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    size_t end = at + name.size();
+    if ((at == 0 || !is_word(text[at - 1])) && (end == text.size() || !is_word(text[end]))) return true;
+  }
+  return false;
+}
+
 void check(std::string_view definition) {
   if (definition.find('#') != std::string_view::npos) return;
+  if (holds_word(definition, "M") || holds_word(definition, "x")) return;
   std::string alone = "\n" + std::string(definition);
   std::string glued = "M (x)\n" + std::string(definition);
   Recorder first_reading;
@@ -183,7 +202,7 @@ constexpr std::string_view PIECES[] = {
     "int ",        "char ",       "*",           "f",         "g ",         "(",
     ")",           ", ",          "a",           "b ",        "void",       "...",
     "extern ",     "static ",     "inline ",     "register ", "struct s ",  "unsigned ",
-    "__attribute__", "__attribute__ ((x)) ", "__declspec", "__declspec(dllexport) ", "__asm__",
+    "__attribute__", "__attribute__ ((y)) ", "__declspec", "__declspec(dllexport) ", "__asm__",
     "__asm (\"y\") ", "__attribute", std::string_view("\0", 1), " ", "\n",
     "/* c */",     "// c\n",      "[",           "]",         "[4]",        "M_DECL (y) ",
     "0",           "\"s\"",       "'c'",         "=",         "(*",         "(int)",
