@@ -45,7 +45,7 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
       f.empty_list = d.list_close == d.list_open + 1;
       size_t after = d.list_close + 1;
       f.more_after_list = after < s.count && !s.is(after, ',') && !s.is(after, ')') &&
-                          !(s.is_name(after) && is_extension_word(s.text(s.tokens[after])));
+                          !(s.is_name(after) && is_extension_word(s.text(s.tokens[after])) && s.is(after + 1, '('));
       f.list_begin = s.tokens[d.list_open].end;
       f.list_end = s.tokens[d.list_close].begin;
       list.clear();

@@ -31,7 +31,8 @@ struct FunctionDeclarator {
   int64_t name_at = 0;           // where its name stands
   bool macro_after_name = false; // a macro with its group stands where the list would: no list
   bool empty_list = false;       // "()", perhaps with blanks and comments between
-  // A name that is no compiler extension, or a mark other than "," and ")", follows its list
+  // A name that is no compiler extension with its group, or a mark other than "," and ")",
+  // follows its list
   // (`void die() NORETURN;`, `f() = x;`): the analysis may read the list as an old-style one, and
   // would read it otherwise once it held types or an "int" stood before it.
   bool more_after_list = false;
