@@ -6,6 +6,7 @@
 #include "convert/header_rewrite.h"
 #include "convert/parameter_types.h"
 #include "convert/source_walker.h"
+#include "language/c_words.h"
 #include "language/char_classes.h"
 
 namespace {
@@ -205,7 +206,7 @@ void Converter::rewrite_definition(const Definition& found) {
     lost = lost || first == '[' || first == ']';
   }
   // A group right before the list holds the name alone (`int (getc)(fp)`), not a list of its own
-  // (`f()(a)`, a function that returns one).
+  // (`f()(a)`, a function that returns one),
   size_t n = found.declaration.size();
   if (n > 0 && token_texts.view(found.declaration[n - 1]) == ")") {
     size_t names = 0;
@@ -220,6 +221,15 @@ void Converter::rewrite_definition(const Definition& found) {
       other = other || !name;
     }
     lost = lost || other || names != 1 || i == static_cast<size_t>(-1);
+    // and no group stands before it (`f(x) f(name)(a)` is a macro's call and more), nor a name
+    // that may be a function's or a macro's right before it (`f(name)(a)`): a type word, "*" or
+    // nothing stands there.
+    for (size_t k = 0; !lost && k < i; ++k) lost = token_texts.view(found.declaration[k]) == "(";
+    if (!lost && i != static_cast<size_t>(-1) && i > 0) {
+      std::string_view before = token_texts.view(found.declaration[i - 1]);
+      bool word = !before.empty() && char_classes.word[static_cast<unsigned char>(before[0])];
+      lost = word && !is_type_keyword(before) && !gives_no_type(before);
+    }
   }
   bool old_style = found.has_declarations || found.names_only;
   if (readable && ((statement_given_back_ && found.has_declarations && words < 2) || (lost && old_style))) {

@@ -130,6 +130,13 @@ const Case CASES[] = {
     // An "int" written right after a word stands apart from it.
     {"ImplicitIntAfterAWord", {C}, "register*f(a, b)\n  int a; /* first */\n  char *b; /* second */\n{ }\n", {},
      "register int *f(int a, /* first */\n                char *b) /* second */\n{ }\n"},
+    // A group before the list is the name in parentheses only after a type word, a "*" or nothing.
+    {"NameInParentheses", {C}, "int (getc)(fp) char *fp; { }\nstatic char *(f)(a) int a; { }\n", {},
+     "int (getc)(char *fp) { }\nstatic char *(f)(int a) { }\n"},
+    {"GroupBeforeTheList", {C}, "g(sstatic)(a, b) int a, b; { }\nf()(a) int a; { }\n", {},
+     "g(sstatic)(a, b) int a, b; { }\nf()(a) int a; { }\n",
+     left("1", "sstatic", "the text before it reads as part of its header") +
+         left("2", "f", "the text before it reads as part of its header")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
