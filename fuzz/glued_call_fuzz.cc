@@ -103,7 +103,7 @@ bool has_the_shape(const std::string& definition) {
   Word word;
   for (bool first = true;; first = false) {
     if (read_word(words, word) < 0) return false;
-    if (first && !char_classes.word[static_cast<unsigned char>(word.first())]) return false;
+    if (first && !is_word_char(word.first())) return false;
     if (word.first() == ';') return false;
     if (word.view() == "{}") break;
     open.add(word, words.line);
@@ -169,10 +169,9 @@ bool prototypes_before_the_call(const std::string& glued, const std::string& alo
 // Whether `text` holds the name `name` as a word of its own: the call's words are names known
 // to what follows them, and a type that uses one is declared only after the call.
 bool holds_word(std::string_view text, std::string_view name) {
-  auto is_word = [](char c) { return char_classes.word[static_cast<unsigned char>(c)]; };
   for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
     size_t end = at + name.size();
-    if ((at == 0 || !is_word(text[at - 1])) && (end == text.size() || !is_word(text[end]))) return true;
+    if ((at == 0 || !is_word_char(text[at - 1])) && (end == text.size() || !is_word_char(text[end]))) return true;
   }
   return false;
 }

@@ -63,8 +63,6 @@ bool is_macro_header(const TokenList& declaration) {
   return only != nullptr && is_macro_name(token_texts.view(*only));
 }
 
-bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
-
 }  // namespace
 
 // Where "int" goes among a definition's words when none of them gives a type: every identifier-like
@@ -105,7 +103,7 @@ void describe_declaration(Definition& found) {
   bool is_extern = false;
   for (Token t : found.declaration) {
     std::string_view text = token_texts.view(t);
-    if (char_classes.word[static_cast<unsigned char>(token_texts.first(t))]) found.name = text;
+    if (is_word_char(token_texts.first(t))) found.name = text;
     is_static = is_static || text == "static";
     is_extern = is_extern || text == "extern";
   }
@@ -215,14 +213,14 @@ void scan(InputStream& in, const ScanSettings& settings, const DefinitionConsume
           bool named = false;
           for (Token t : declaration) {
             char first = token_texts.first(t);
-            named = named || (is_word_char(first) && !(first >= '0' && first <= '9') && !is_type_keyword(token_texts.view(t)));
+            named = named || (is_name_start(first) && !is_type_keyword(token_texts.view(t)));
           }
           // "int" goes before an identifier or a "*", never before another mark (a "}" that the
           // reader took for a word, say) nor before a number or a literal.
           size_t before = at > 0 ? at : 1;  // the word it goes before
           if (at != NO_IMPLICIT_INT && before < declaration.size()) {
             char first = token_texts.first(declaration[before]);
-            named = named && ((is_word_char(first) && !(first >= '0' && first <= '9')) || first == '*');
+            named = named && (is_name_start(first) || first == '*');
           }
           // The head of the declaration has no place of its own: begins[i] is that of token
           // i + 1, and "int" before the head goes before the first word.

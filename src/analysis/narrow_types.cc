@@ -7,7 +7,7 @@ NarrowTypes narrow_types;
 namespace {
 
 bool is_identifier_like(const Word& word) {
-  return char_classes.word[static_cast<unsigned char>(word.first())];
+  return is_word_char(word.first());
 }
 
 bool is_qualifier(std::string_view word) { return word == "const" || word == "volatile"; }

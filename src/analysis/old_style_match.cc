@@ -5,12 +5,6 @@
 #include "analysis/narrow_types.h"
 #include "language/char_classes.h"
 
-namespace {
-
-bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
-
-}  // namespace
-
 void token_list_join_copy(TokenList& into, TokenSpan a, TokenSpan b) {
   // The texts stay where they are: a list holds spans of them.
   into.push_back(TokenTexts::EMPTY);

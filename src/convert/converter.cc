@@ -26,7 +26,7 @@ std::string head_of(const Definition& found) {
     Token t = found.declaration[i];
     if (t.length == 0) continue;
     std::string_view text = token_texts.view(t);
-    tokens.push_back(ListToken{text, char_classes.word[static_cast<unsigned char>(text[0])]});
+    tokens.push_back(ListToken{text, is_word_char(text[0])});
   }
   return spell_type(tokens, ListParameter::NONE);
 }
@@ -44,6 +44,36 @@ bool names_a_tag(const Definition& found) {
     before = text;
   }
   return after_tag_word;
+}
+
+// Whether the words before a definition's list show that the reading has lost its way before
+// it: a bracket among them (`int f(int a[)(a, b)`), or a group right before the list that is more
+// than the name in parentheses (`int (getc)(fp)` is one; `f()(a)`, a function that returns one,
+// is not), or one that a group, or a name that may be a function's or a macro's, stands before
+// (`f(x) f(name)(a)`, `f(name)(a)`): a type word, "*" or nothing stands there.
+bool reading_lost_its_way(TokenSpan declaration) {
+  for (Token t : declaration) {
+    char first = t.length != 0 ? token_texts.first(t) : ' ';
+    if (first == '[' || first == ']') return true;
+  }
+  size_t n = declaration.size();
+  if (n == 0 || token_texts.view(declaration[n - 1]) != ")") return false;
+  size_t open = n - 1;
+  size_t names = 0;
+  while (open-- > 0) {
+    std::string_view text = token_texts.view(declaration[open]);
+    if (text == "(") break;
+    if (text == "*") continue;
+    if (text.empty() || !is_name_start(text[0])) return true;
+    ++names;
+  }
+  if (open == static_cast<size_t>(-1) || names != 1) return true;
+  for (size_t k = 0; k < open; ++k) {
+    if (token_texts.view(declaration[k]) == "(") return true;
+  }
+  if (open == 0) return false;
+  std::string_view before = token_texts.view(declaration[open - 1]);
+  return !before.empty() && is_word_char(before[0]) && !is_type_keyword(before) && !gives_no_type(before);
 }
 
 }  // namespace
@@ -196,41 +226,10 @@ void Converter::rewrite_definition(const Definition& found) {
   // An old-style header whose words were read again after a list that it does not continue
   // (`int f(int a) g(b) int b; {`): once its declarations' ";" is gone, nothing ends the
   // statement before it, and a lone word before its list is no definition read again. Nor is a
-  // header whose words hold a bracket (`int f(int a[)(a, b)`) or end in a group that is more than
-  // the name in parentheses rewritten: the reading has lost its way before it.
+  // header rewritten where the reading has lost its way before its list.
   size_t words = 0;
-  bool lost = false;  // a mark no function's words hold before its list
-  for (Token t : found.declaration) {
-    words += t.length != 0;
-    char first = t.length != 0 ? token_texts.first(t) : ' ';
-    lost = lost || first == '[' || first == ']';
-  }
-  // A group right before the list holds the name alone (`int (getc)(fp)`), not a list of its own
-  // (`f()(a)`, a function that returns one),
-  size_t n = found.declaration.size();
-  if (n > 0 && token_texts.view(found.declaration[n - 1]) == ")") {
-    size_t names = 0;
-    bool other = false;
-    size_t i = n - 1;
-    while (i-- > 0) {
-      std::string_view text = token_texts.view(found.declaration[i]);
-      if (text == "(") break;
-      if (text == "*") continue;
-      bool name = !text.empty() && char_classes.word[static_cast<unsigned char>(text[0])] && !(text[0] >= '0' && text[0] <= '9');
-      names += name;
-      other = other || !name;
-    }
-    lost = lost || other || names != 1 || i == static_cast<size_t>(-1);
-    // and no group stands before it (`f(x) f(name)(a)` is a macro's call and more), nor a name
-    // that may be a function's or a macro's right before it (`f(name)(a)`): a type word, "*" or
-    // nothing stands there.
-    for (size_t k = 0; !lost && k < i; ++k) lost = token_texts.view(found.declaration[k]) == "(";
-    if (!lost && i != static_cast<size_t>(-1) && i > 0) {
-      std::string_view before = token_texts.view(found.declaration[i - 1]);
-      bool word = !before.empty() && char_classes.word[static_cast<unsigned char>(before[0])];
-      lost = word && !is_type_keyword(before) && !gives_no_type(before);
-    }
-  }
+  for (Token t : found.declaration) words += t.length != 0;
+  bool lost = reading_lost_its_way(found.declaration);
   bool old_style = found.has_declarations || found.names_only;
   if (readable && ((statement_given_back_ && found.has_declarations && words < 2) || (lost && old_style))) {
     leave("the text before it reads as part of its header");
@@ -265,7 +264,7 @@ void Converter::rewrite_definition(const Definition& found) {
         line = line_;
         size_t at = static_cast<size_t>(found.implicit_int_at - line_begin_);
         // After a word, as the rewriter writes it: apart from it.
-        bool apart = at > 0 && char_classes.word[static_cast<unsigned char>(line[at - 1])];
+        bool apart = at > 0 && is_word_char(line[at - 1]);
         line.insert(at, apart ? " " + std::string(IMPLICIT_INT) : std::string(IMPLICIT_INT));
         place.before = &line;
         place.columns = columns_after(line, 0);
@@ -313,4 +312,12 @@ void Converter::finish() {
   if (walker_ != nullptr) walker_->finish();
   in_->before_refill = nullptr;
   in_->watcher = nullptr;
+}
+
+std::vector<int64_t> FileFindings::header_rewrites() const {
+  std::vector<int64_t> at(definitions.size(), -1);
+  for (const Edit& e : edits) {
+    if (e.definition < at.size() && e.end > e.begin) at[e.definition] = std::max(at[e.definition], e.begin);
+  }
+  return at;
 }

@@ -8,21 +8,12 @@
 
 namespace {
 
-// The texts of the marks, one character each, at their own codes.
-constexpr auto MARK_TEXTS = [] {
-  struct Texts {
-    char at[256];
-  } texts{};
-  for (int c = 0; c < 256; ++c) texts.at[c] = static_cast<char>(c);
-  return texts;
-}();
-
 ListToken list_token(const WalkStatement& s, const WalkToken& t) {
   switch (t.kind) {
     case WalkToken::NAME:
     case WalkToken::NUMBER: return ListToken{s.text(t), true};
     case WalkToken::LITERAL: return ListToken{"\"\"", false};
-    default: return ListToken{std::string_view(&MARK_TEXTS.at[static_cast<unsigned char>(t.mark)], 1), false};
+    default: return ListToken{std::string_view(&single_characters.at[static_cast<unsigned char>(t.mark)], 1), false};
   }
 }
 
@@ -143,12 +134,12 @@ bool KnownNames::known_before(std::string_view name, int64_t offset) const {
 bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
   bool after_tag_word = false;
   for (size_t i = 0; i < type.size();) {
-    if (!char_classes.word[static_cast<unsigned char>(type[i])]) {
+    if (!is_word_char(type[i])) {
       ++i;
       continue;
     }
     size_t begin = i;
-    while (i < type.size() && char_classes.word[static_cast<unsigned char>(type[i])]) ++i;
+    while (i < type.size() && is_word_char(type[i])) ++i;
     std::string_view word = type.substr(begin, i - begin);
     bool tag = after_tag_word;
     after_tag_word = is_tag_word(word);

@@ -29,9 +29,7 @@ struct Piece {
 constexpr size_t NONE = static_cast<size_t>(-1);
 constexpr size_t LINE_WIDTH = 80;
 
-// The word scanner's classes: letters, digits and "_"; blanks and newlines, a carriage return too.
-bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
-
+// Blanks and newlines, a carriage return too, as the word scanner takes them.
 bool is_space(char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; }
 
 // Cuts the header's text into `pieces`. It begins after a "(", so not at a line start.

@@ -144,9 +144,9 @@ std::string promoted_type(std::string_view type) {
     std::string_view word = type.substr(at, end - at);
     at = end + 1;
     if (word.empty()) continue;
-    if (!char_classes.word[static_cast<unsigned char>(word[0])]) return {};  // a pointer, array or function
+    if (!is_word_char(word[0])) return {};  // a pointer, array or function
     for (char c : word) {
-      if (!char_classes.word[static_cast<unsigned char>(c)]) return {};
+      if (!is_word_char(c)) return {};
     }
     if (word == "const" || word == "volatile") continue;
     small_integer = small_integer || word == "char" || word == "short";

@@ -214,10 +214,7 @@ void Rewriter::write_up_to(const char* data, int64_t data_at, int64_t limit, boo
       emit(indent.data(), indent.size());
     } else {
       // A word written right after one ("register*f" gets "int ") stands apart from it.
-      const bool* word = char_classes.word;
-      if (!edit->text.empty() && word[static_cast<unsigned char>(edit->text[0])] && word[static_cast<unsigned char>(last_byte_)]) {
-        emit(" ", 1);
-      }
+      if (!edit->text.empty() && is_word_char(edit->text[0]) && is_word_char(last_byte_)) emit(" ", 1);
       emit(edit->text.data(), edit->text.size());
     }
     written_ = edit->end;  // the bytes it replaces are passed over, in later blocks too

@@ -99,6 +99,8 @@ std::string disagreement(int arguments, const std::vector<std::string>& types) {
 void RunDefinitions::plan() {
   for (FileFindings& file : files) {
     std::vector<Edit> insertions;
+    std::vector<int64_t> rewritten_at = file.header_rewrites();
+    std::vector<bool> left(file.definitions.size(), false);  // its edits go
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       FileDefinition& d = file.definitions[k];
       if (d.form != DefinitionForm::PROTOTYPE) continue;
@@ -119,14 +121,11 @@ void RunDefinitions::plan() {
         if (!declares_function(prototype, d.name)) reason = "called above it, and its prototype would not read as one";
       }
       if (!reason.empty()) {
-        bool rewritten = std::any_of(file.edits.begin(), file.edits.end(),
-                                     [&](const Edit& e) { return e.definition == k && e.end > e.begin; });
-        if (!rewritten) {  // in prototype form as written: it stays so, and declares nothing
+        if (rewritten_at[k] < 0) {  // in prototype form as written: it stays so, and declares nothing
           d.calls_disagree = true;
           continue;
         }
-        file.edits.erase(std::remove_if(file.edits.begin(), file.edits.end(), [&](const Edit& e) { return e.definition == k; }),
-                         file.edits.end());
+        left[k] = true;
         d.form = DefinitionForm::OLD_STYLE;
         d.types.clear();
         file.messages.push_back(FileMessage{d.line, d.name, "left in old style: " + reason});
@@ -137,6 +136,9 @@ void RunDefinitions::plan() {
       insertion.own_line = true;
       insertions.push_back(std::move(insertion));
     }
+    file.edits.erase(std::remove_if(file.edits.begin(), file.edits.end(),
+                                    [&](const Edit& e) { return e.definition < left.size() && left[e.definition]; }),
+                     file.edits.end());
     file.edits.insert(file.edits.end(), insertions.begin(), insertions.end());
     // In the order of their offsets; at one offset, the lines of their own first.
     std::stable_sort(file.edits.begin(), file.edits.end(), [](const Edit& a, const Edit& b) {

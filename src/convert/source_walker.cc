@@ -12,8 +12,6 @@
 
 namespace {
 
-bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
-
 bool is_storage_class(std::string_view word) {
   return word == "extern" || word == "static" || word == "register" || word == "auto" ||
          word == "typedef";
@@ -117,16 +115,14 @@ void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
   if (!collecting_) return;
   collecting_ = false;
   if (listener_.statement == nullptr) return;
+  WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
+                  statement_begin_, end_statement_at_, ends_in_body};
   if (!hand_out || statement_too_long_) {
-    WalkStatement cut{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
-                      statement_begin_, end_statement_at_, false};
-    if (!statement_too_long_) cut_ = &cut;
+    if (!statement_too_long_) cut_ = &s;
     listener_.statement(listener_.context, nullptr);
     cut_ = nullptr;
     return;
   }
-  WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
-                  statement_begin_, end_statement_at_, ends_in_body};
   listener_.statement(listener_.context, &s);
 }
 

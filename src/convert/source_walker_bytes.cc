@@ -22,8 +22,6 @@ uint64_t body_stops(const unsigned char* q, unsigned n) {
   return byte_scan::mask_of(q, n, '(', ')', '{', '}', ';', ',', '/', '"', '\'', '\\', '#');
 }
 
-bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
-
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The first byte from `p` on that is no blank (a space, a tab, a newline, a vertical tab, a form

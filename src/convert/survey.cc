@@ -13,8 +13,6 @@ uint64_t hash(std::string_view name) {
   return NameTable<Value>::hash_of(name);
 }
 
-bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
-
 constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 
 // The names followed by "(" in a macro's replacement text, but for its parameters' and those in
@@ -330,11 +328,7 @@ void Survey::finish() {
   // walk has lost its way; a glued call's words are no tangle): its
   // declarations' ";" ends that statement, and rewriting the header would change how the walk reads
   // what follows, and so what the next conversion does.
-  // Where the last edit that rewrites each definition's header bytes begins.
-  std::vector<int64_t> rewritten_at(findings_.definitions.size(), -1);
-  for (const Edit& e : findings_.edits) {
-    if (e.definition < rewritten_at.size() && e.end > e.begin) rewritten_at[e.definition] = std::max(rewritten_at[e.definition], e.begin);
-  }
+  std::vector<int64_t> rewritten_at = findings_.header_rewrites();
   for (size_t k = 0; k < findings_.definitions.size(); ++k) {
     FileDefinition& d = findings_.definitions[k];
     if (d.form == DefinitionForm::OLD_STYLE || d.statement_begin < 0 || !d.kept_reason.empty()) continue;

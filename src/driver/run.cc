@@ -93,25 +93,21 @@ void close_after_reading(const ConversionInput& input, int fd) {
 int copy_standard_input() {
   int copy = memfd_create("declmine-standard-input", MFD_CLOEXEC);
   if (copy < 0) return -1;
+  auto fail = [copy] {  // the copy goes, the error stays
+    int error = errno;
+    close(copy);
+    errno = error;
+    return -1;
+  };
   for (;;) {
     ssize_t n = read(STDIN_FILENO, input_buffer, INPUT_BUFFER_SIZE);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      close(copy);
-      errno = error;
-      return -1;
-    }
+    if (n < 0) return fail();
     if (n == 0) return copy;
     for (ssize_t done = 0; done < n;) {
       ssize_t w = ::write(copy, input_buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        int error = errno;
-        close(copy);
-        errno = error;
-        return -1;
-      }
+      if (w < 0) return fail();
       done += w;
     }
   }

@@ -33,7 +33,7 @@ bool is_extension_word(std::string_view word) {
 bool is_macro_name(std::string_view word) {
   if (word.size() < 2) return false;
   for (char c : word) {
-    if (!char_classes.word[static_cast<unsigned char>(c)] || (c >= 'a' && c <= 'z')) return false;
+    if (!is_word_char(c) || (c >= 'a' && c <= 'z')) return false;
   }
   return true;
 }

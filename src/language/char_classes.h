@@ -18,3 +18,21 @@ struct CharClasses {
 // Each translation unit has its own copy: the reader is built twice (see reader/scan_variant.h),
 // and its two builds share no symbol, this table's neither.
 constexpr CharClasses char_classes;
+
+// The one-character texts of every byte, each standing at its own code: `&single_characters.at[c]`
+// is the text of c, for the words and marks that are not read in place.
+struct SingleCharacters {
+  char at[256];
+};
+constexpr SingleCharacters single_characters = [] {
+  SingleCharacters texts{};
+  for (int c = 0; c < 256; ++c) texts.at[c] = static_cast<char>(c);
+  return texts;
+}();
+
+// Whether `c` is an ASCII letter, a digit or "_". Static, as the table is: each translation unit,
+// both builds of the reader among them, has its own.
+static constexpr bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
+
+// Whether `c` may begin a name: a word character that is no digit.
+static constexpr bool is_name_start(char c) { return is_word_char(c) && !(c >= '0' && c <= '9'); }

@@ -64,15 +64,7 @@ bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_word_char(int c) { return c > 0 && char_classes.word[c]; }
 
-// The texts of the words that are not read in place: every single character, each standing at
-// its own code, and the block's "{}".
-constexpr auto single_characters = [] {
-  struct Texts {
-    char at[256];
-  } texts{};
-  for (int c = 0; c < 256; ++c) texts.at[c] = static_cast<char>(c);
-  return texts;
-}();
+// The text of the block's word, which is not read in place (nor are single characters').
 constexpr const char* BLOCK_TEXT = "{}";
 
 }  // namespace
