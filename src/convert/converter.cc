@@ -313,11 +313,3 @@ void Converter::finish() {
   in_->before_refill = nullptr;
   in_->watcher = nullptr;
 }
-
-std::vector<int64_t> FileFindings::header_rewrites() const {
-  std::vector<int64_t> at(definitions.size(), -1);
-  for (const Edit& e : edits) {
-    if (e.definition < at.size() && e.end > e.begin) at[e.definition] = std::max(at[e.definition], e.begin);
-  }
-  return at;
-}

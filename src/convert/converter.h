@@ -84,10 +84,6 @@ struct FileFindings {
   // where that definition's statement begins.
   std::vector<std::pair<int64_t, int64_t>> definition_bodies;
   FileDeclarations declarations;
-
-  // For each definition, where the last edit that rewrites its header's bytes begins, or -1 where
-  // none does (in prototype form as written, or left).
-  std::vector<int64_t> header_rewrites() const;
 };
 
 class SourceWalker;

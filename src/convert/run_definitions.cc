@@ -96,10 +96,18 @@ std::string disagreement(int arguments, const std::vector<std::string>& types) {
 
 }  // namespace
 
+std::vector<int64_t> header_rewrites(const FileFindings& file) {
+  std::vector<int64_t> at(file.definitions.size(), -1);
+  for (const Edit& e : file.edits) {
+    if (e.definition < at.size() && e.end > e.begin) at[e.definition] = std::max(at[e.definition], e.begin);
+  }
+  return at;
+}
+
 void RunDefinitions::plan() {
   for (FileFindings& file : files) {
     std::vector<Edit> insertions;
-    std::vector<int64_t> rewritten_at = file.header_rewrites();
+    std::vector<int64_t> rewritten_at = header_rewrites(file);
     std::vector<bool> left(file.definitions.size(), false);  // its edits go
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       FileDefinition& d = file.definitions[k];

@@ -33,6 +33,10 @@ struct DefinitionLookup {
   const FileDefinition* definition = nullptr;
 };
 
+// For each definition of `file`, where the last edit that rewrites its header's bytes begins, or
+// -1 where none does (in prototype form as written, or left).
+std::vector<int64_t> header_rewrites(const FileFindings& file);
+
 class RunDefinitions {
  public:
   // The findings of each input, by the input's number.

@@ -328,7 +328,7 @@ void Survey::finish() {
   // walk has lost its way; a glued call's words are no tangle): its
   // declarations' ";" ends that statement, and rewriting the header would change how the walk reads
   // what follows, and so what the next conversion does.
-  std::vector<int64_t> rewritten_at = findings_.header_rewrites();
+  std::vector<int64_t> rewritten_at = header_rewrites(findings_);
   for (size_t k = 0; k < findings_.definitions.size(); ++k) {
     FileDefinition& d = findings_.definitions[k];
     if (d.form == DefinitionForm::OLD_STYLE || d.statement_begin < 0 || !d.kept_reason.empty()) continue;
