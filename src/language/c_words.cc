@@ -25,11 +25,6 @@ bool gives_no_type(std::string_view word) {
   }
 }
 
-bool is_extension_word(std::string_view word) {
-  return word == "__attribute__" || word == "__attribute" || word == "__declspec" ||
-         word == "__asm__" || word == "__asm";
-}
-
 bool is_macro_name(std::string_view word) {
   if (word.size() < 2) return false;
   for (char c : word) {

@@ -15,8 +15,11 @@ bool is_type_keyword(std::string_view word);
 bool gives_no_type(std::string_view word);
 
 // The compiler extensions that the analysis passes over with their group: __attribute__,
-// __attribute, __declspec, __asm__, __asm.
-bool is_extension_word(std::string_view word);
+// __attribute, __declspec, __asm__, __asm. Inline: the analysis asks it of every word.
+inline bool is_extension_word(std::string_view word) {
+  return word.size() >= 5 && word[0] == '_' && word[1] == '_' &&
+         (word == "__attribute__" || word == "__attribute" || word == "__declspec" || word == "__asm__" || word == "__asm");
+}
 
 // A name as macros are named: two characters or more, letters, digits and "_", and no lowercase
 // letter (VOID_PARAM, __G, NOARGS).
