@@ -74,7 +74,9 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
                                             this->declarators.size() - first});
 }
 
-void FileDeclarations::note_names(const WalkStatement& s) {
+namespace {
+
+void note_names_at(FileDeclarations& declarations, const WalkStatement& s, int64_t offset) {
   int depth = 0;
   for (size_t i = 0; i < s.count; ++i) {
     if (s.is(i, '(')) ++depth;
@@ -82,11 +84,31 @@ void FileDeclarations::note_names(const WalkStatement& s) {
     if (!s.is_name(i)) continue;
     std::string_view word = s.text(s.tokens[i]);
     if (!is_type_keyword(word)) {  // every type needs them known (and tag words are some)
-      known_names.note(word, s.begin);
+      declarations.known_names.note(word, offset);
     } else if (depth == 0 && is_tag_word(word) && s.is_name(i + 1)) {
-      known_tags.note(s.text(s.tokens[i + 1]), s.begin);
+      declarations.known_tags.note(s.text(s.tokens[i + 1]), offset);
     }
   }
+}
+
+}  // namespace
+
+void FileDeclarations::note_names(const WalkStatement& s) { note_names_at(*this, s, s.begin); }
+
+void FileDeclarations::note_written(std::string_view prototype, int64_t offset) {
+  struct Reading {
+    FileDeclarations& declarations;
+    int64_t offset;
+  } reading{*this, offset};
+  WalkListener listener;
+  listener.context = &reading;
+  listener.statement = [](void* context, const WalkStatement* s) {
+    Reading& r = *static_cast<Reading*>(context);
+    if (s != nullptr && !s->in_body) note_names_at(r.declarations, *s, r.offset);
+  };
+  SourceWalker walker(listener, nullptr);
+  walker.feed(prototype.data(), prototype.size(), 0);
+  walker.finish();
 }
 
 void FileDeclarations::note_macro(std::string_view name, int64_t offset) { known_names.note(name, offset); }
@@ -98,11 +120,16 @@ void FileDeclarations::seal() {
 }
 
 void KnownNames::note(std::string_view name, int64_t offset) {
+  if (is_sealed_) {
+    late_.emplace_back(name, offset);
+    return;
+  }
   int64_t& known = table_.at(name, NameTable<int64_t>::hash_of(name));
   if (known == 0) known = offset + 1;
 }
 
 void KnownNames::seal(bool keep) {
+  is_sealed_ = true;
   sealed_.clear();
   names_.clear();
   if (keep) {
@@ -119,6 +146,9 @@ void KnownNames::seal(bool keep) {
 }
 
 bool KnownNames::known_before(std::string_view name, int64_t offset) const {
+  for (const auto& [late, known] : late_) {
+    if (late == name && known <= offset) return true;  // it stands before what is there
+  }
   uint64_t hash = NameTable<int64_t>::hash_of(name);
   if (sealed_.empty()) {
     const int64_t* known = table_.find(name, hash);

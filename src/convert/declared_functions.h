@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conditions/name_table.h"
@@ -57,7 +58,8 @@ struct DeclarationStatement {
 // sealed, a sorted array that holds them in a few bytes each until the second reading asks.
 class KnownNames {
  public:
-  // `name` is known from `offset` on, where it is not known from before.
+  // `name` is known from `offset` on, where it is not known from before. Once sealed, a few more
+  // are kept aside: those of the prototypes the conversion writes.
   void note(std::string_view name, int64_t offset);
   // Whether `name` is known before `offset`.
   bool known_before(std::string_view name, int64_t offset) const;
@@ -74,6 +76,8 @@ class KnownNames {
   NameTable<int64_t> table_;  // one past where each is first known (0 is none)
   std::vector<Sealed> sealed_;  // by hash
   std::string names_;
+  bool is_sealed_ = false;
+  std::vector<std::pair<std::string, int64_t>> late_;  // noted once sealed, with where each is known
 };
 
 struct FileDeclarations {
@@ -90,6 +94,9 @@ struct FileDeclarations {
   void record(const WalkStatement& statement, size_t specifiers, const std::vector<Declarator>& declarators);
   // Notes the names and tags that a statement at file level makes known to what follows it.
   void note_names(const WalkStatement& statement);
+  // Notes those of `prototype`, which the conversion writes before what stands at `offset`: the
+  // next conversion reads them there, so they count as known to it already.
+  void note_written(std::string_view prototype, int64_t offset);
   // A macro defined at `offset` is known after it.
   void note_macro(std::string_view name, int64_t offset);
   // Whether every tag and name that `type` names is known before `offset`.

@@ -140,6 +140,7 @@ void RunDefinitions::plan() {
         continue;
       }
       if (d.prototype_at < 0) continue;
+      file.declarations.note_written(prototype, d.prototype_at);
       Edit insertion{d.prototype_at, d.prototype_at, std::move(prototype), Edit::NO_DEFINITION};
       insertion.own_line = true;
       insertions.push_back(std::move(insertion));

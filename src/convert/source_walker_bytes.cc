@@ -24,9 +24,17 @@ uint64_t body_stops(const unsigned char* q, unsigned n) {
 
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// Whether only blanks and tabs stand between the last newline and `end`, as the reader has it: a
+// carriage return that no newline follows, a vertical tab or a form feed is whitespace but ends
+// the line's start, so a "#" after it begins no directive line. Before `begin`, `before` tells.
+bool line_start_after(const char* begin, const char* end, bool before) {
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  return end == begin ? before : end[-1] == '\n';
+}
+
 // The first byte from `p` on that is no blank (a space, a tab, a newline, a vertical tab, a form
-// feed or a carriage return), 16 bytes at a time; `newline` is set where a newline is passed.
-const char* skip_blanks(const char* p, const char* end, bool& newline) {
+// feed or a carriage return), 16 bytes at a time.
+const char* skip_blanks(const char* p, const char* end) {
 #if defined(__SSE2__)
   while (end - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -35,20 +43,12 @@ const char* skip_blanks(const char* p, const char* end, bool& newline) {
                                       _mm_setzero_si128());
     unsigned blanks = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(controls, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))));
-    unsigned newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
     unsigned others = ~blanks & 0xffffu;
-    if (others != 0) {
-      unsigned first = static_cast<unsigned>(__builtin_ctz(others));
-      if ((newlines & ((1u << first) - 1)) != 0) newline = true;
-      return p + first;
-    }
-    if (newlines != 0) newline = true;
+    if (others != 0) return p + __builtin_ctz(others);
     p += 16;
   }
 #endif
-  for (; p < end && (char_classes.blank[static_cast<unsigned char>(*p)] || *p == '\r'); ++p) {
-    if (*p == '\n') newline = true;
-  }
+  while (p < end && (char_classes.blank[static_cast<unsigned char>(*p)] || *p == '\r')) ++p;
   return p;
 }
 
@@ -119,9 +119,12 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
           case '\t':
           case '\v':
           case '\f':
-          case '\r':
-            p = skip_blanks(p, end, line_start_);  // a run of them at once
+          case '\r': {
+            const char* from = p;
+            p = skip_blanks(p, end);  // a run of them at once
+            line_start_ = line_start_after(from, p, line_start_);
             break;
+          }
           case '/':
             if (p + 1 == end) {
               slash_pending_ = true;
@@ -345,16 +348,12 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
   // the piece. Before `entry`, the token walk's flag tells.
   const char* entry = p;
   bool entry_line_start = line_start_;
-  auto line_start_at = [&](const char* q) {
-    while (q > entry && (char_classes.blank[static_cast<unsigned char>(q[-1])] || q[-1] == '\r') && q[-1] != '\n') --q;
-    return q == entry ? entry_line_start : q[-1] == '\n';
-  };
+  auto line_start_at = [&](const char* q) { return line_start_after(entry, q, entry_line_start); };
   while (p < end) {
     if (statement_start_) {
       // The word that begins a statement may open a declaration: that statement is read token by
       // token.
-      bool newline = false;
-      p = skip_blanks(p, end, newline);
+      p = skip_blanks(p, end);
       if (p == end || *p == '/' || *p == '"' || *p == '\'' || *p == '\\' || (*p == '#' && line_start_at(p))) {
         line_start_ = line_start_at(p);
         return p;

@@ -76,6 +76,20 @@ const Case CASES[] = {
      {{"a.c", "int x; #if f(a) int a; { return g(1); }\ng(b) char b; { return b; }\n"}},
      "int x; #if f(int a) { return g(1); }\ng(b) char b; { return b; }\n",
      "a.c:2: g: left in old style: called above it from a statement that opens with a \"#\"\n"},
+    // A "#" after a form feed begins no directive line, as the analysis reads it: the call
+    // below is one; after a carriage return and a newline it does.
+    {"FormFeedBeforeAHash", {C, "a.c"}, "",
+     {{"a.c", "int main() {\n\f#if 0\n  return f('a');\n#endif\n}\nf(c) char c; { return c; }\n"
+              "int h() {\r\n#if 0\n  return g('a');\n#endif\n}\ng(c) char c; { return c; }\n"}},
+     "int f(char);\nint main() {\n\f#if 0\n  return f('a');\n#endif\n}\nint f(char c) { return c; }\n"
+     "int h() {\r\n#if 0\n  return g('a');\n#endif\n}\nint g(char c) { return c; }\n"},
+    // The names of a prototype written above count as known below it, as they will be when the
+    // file is converted again.
+    {"TypesKnownFromAWrittenPrototype", {C, "a.c"}, "",
+     {{"a.c", "#include <stdio.h>\nint main() { return show(stdout, 'x'); }\nint show();\n"
+              "show(fp, c) FILE *fp; char c; { return putc(c, fp); }\n"}},
+     "#include <stdio.h>\nint show(FILE *, char);\nint main() { return show(stdout, 'x'); }\nint show(FILE *, char);\n"
+     "int show(FILE *fp, char c) { return putc(c, fp); }\n"},
     {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
      {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
      "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",
