@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "convert/type_names.h"
+#include "convert/name_set.h"
 
 namespace {
 
 // What a walk reports, one line per event, in order.
-std::vector<std::string> walk(const std::string& text, size_t piece, const TypeNames* type_names = nullptr) {
+std::vector<std::string> walk(const std::string& text, size_t piece, const NameSet* type_names = nullptr,
+                              const NameSet* statement_macros = nullptr) {
   std::vector<std::string> events;
   WalkListener listener;
   listener.context = &events;
@@ -43,7 +44,7 @@ std::vector<std::string> walk(const std::string& text, size_t piece, const TypeN
     for (const std::string& p : parameters) line += p + ",";
     static_cast<std::vector<std::string>*>(context)->push_back(line + ") " + std::string(replacement));
   };
-  SourceWalker walker(listener, type_names);
+  SourceWalker walker(listener, type_names, statement_macros);
   for (size_t at = 0; at < text.size(); at += piece) {
     walker.feed(text.data() + at, std::min(piece, text.size() - at), static_cast<int64_t>(at));
   }
@@ -105,7 +106,7 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // Form feeds and vertical tabs between a call's name and its "(" are blanks too.
       "f() { x\f\f\f\f\f\f\f\f\v\v(); }\n",
   };
-  TypeNames names;
+  NameSet names;
   names.add("T");
   for (const std::string& text : texts) {
     std::vector<std::string> expected = walk(text, text.size() + 1, &names);
@@ -117,22 +118,57 @@ TEST(SourceWalker, PiecesChangeNothing) {
 TEST(SourceWalker, Statements) {
   std::vector<std::string> events = whole("int a, *b();\nint f(x) int x; { T y(); z = 1; char *s(); }\n");
   // An old-style definition's declarations end a statement at file level, and its body's "{"
-  // begins one of no tokens; without the typedef name, "T y()" is a call.
+  // begins one of no tokens; without the typedef name, "T y()" declares by its shape.
   std::vector<std::string> expected = {
       "statement file 0-12: int a , * b ( )",
       "statement file 13-28: int f ( x ) int x",
       "statement file 29-29: {",
       "body 29",
-      "call y@33 0",
+      "statement body 31-37: T y ( )",
       "statement body 45-55: char * s ( )",
       "end",
   };
   EXPECT_EQ(events, expected);
-  TypeNames names;
+  NameSet names;
   names.add("T");
   events = walk("int f() { T y(); }", 100, &names);
   expected = {"statement file 0-8: int f ( ) {", "body 8", "statement body 10-16: T y ( )", "end"};
   EXPECT_EQ(events, expected);
+}
+
+// In a body, names and "*"s before a function's declarator with "()" or "(void)" declare it, though
+// no name among them is known to give a type (a header's typedef name); a macro that stands for a
+// statement's beginning, anything after the ")" but a ";" or a ",", or a directive line among the
+// words makes them the words of no declaration. The same, whatever the pieces.
+TEST(SourceWalker, DeclarationsByTheirShape) {
+  struct Row {
+    const char* text;
+    std::vector<std::string> body;  // the events between "body" and "end"
+  };
+  const Row rows[] = {
+      {"f() { FILE *open_log(), *g(void); x = open_log(); }",
+       {"statement body 6-33: FILE * open_log ( ) , * g ( void )", "call open_log@38 0"}},
+      {"f() { FAR char *s(); }", {"statement body 6-20: FAR char * s ( )"}},
+      {"f() { T /* c */ y(); }", {"statement body 6-20: T y ( )"}},
+      {"f() { size_t n; n = h(1); }", {"call h@20 1"}},
+      {"f() { DEBUG flush(); }", {"call flush@12 0"}},
+      {"f() { a * b(c); }", {"call b@10 1"}},
+      {"f() { T y() + 1; }", {"call y@8 0"}},
+      {"f() { T\n#if 1\n y();\n#endif\n}", {"call y@15 0"}},
+      {"f() { return x(); }", {"call x@13 0"}},
+      {"f() { g(); }", {"call g@6 0"}},
+  };
+  NameSet macros;
+  macros.add("DEBUG");
+  for (const Row& row : rows) {
+    std::string text = row.text;
+    std::vector<std::string> expected = {"statement file 0-4: f ( ) {", "body 4"};
+    expected.insert(expected.end(), row.body.begin(), row.body.end());
+    expected.push_back("end");
+    for (size_t piece : {1, 2, 3, 5, 7, 16, 64, 100}) {
+      EXPECT_EQ(walk(text, piece, nullptr, &macros), expected) << piece << ": " << text;
+    }
+  }
 }
 
 // Macros with their parameters and replacement text, comments and line splices aside; the arms

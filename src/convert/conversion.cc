@@ -20,7 +20,7 @@ int Conversion::learn(size_t input, int fd, unsigned char* buffer, size_t capaci
   macro_table.start_input();  // each input is compiled on its own
   run_.files[input] = FileFindings{};
   Survey survey(run_, input);
-  SourceWalker walker(survey.listener(), &run_.type_names);
+  SourceWalker walker(survey.listener(), &run_.type_names, &run_.statement_macros);
   survey.watch(&walker);
   Converter converter;
   converter.start(in, run_.files[input], &walker);

@@ -7,7 +7,7 @@
 
 #include "conditions/name_table.h"
 #include "convert/converter.h"
-#include "convert/type_names.h"
+#include "convert/name_set.h"
 
 // What the whole run of a conversion defines, learnt from every input before any is written: the
 // functions, by name, with what each definition declares once converted; the calls that macros
@@ -61,7 +61,10 @@ class RunDefinitions {
   void calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const;
   bool is_macro(std::string_view name) const;
 
-  TypeNames type_names;
+  NameSet type_names;
+  // The macros that stand for something other than the words that open a declaration (an "if",
+  // a call): a statement in a body that opens with one is no declaration.
+  NameSet statement_macros;
 
  private:
   NameTable<std::vector<DefinitionPlace>> by_name_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "convert/type_names.h"
+#include "convert/name_set.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
 
@@ -39,8 +39,8 @@ bool SourceWalker::is_keyword(std::string_view word) {
   }
 }
 
-SourceWalker::SourceWalker(const WalkListener& listener, const TypeNames* type_names)
-    : listener_(listener), type_names_(type_names) {}
+SourceWalker::SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros)
+    : listener_(listener), type_names_(type_names), statement_macros_(statement_macros) {}
 
 bool SourceWalker::opens_declaration(std::string_view word) const {
   // Statements most often begin with a word no type is named by.
@@ -49,6 +49,64 @@ bool SourceWalker::opens_declaration(std::string_view word) const {
   }
   return is_type_keyword(word) || is_storage_class(word) || word == "_Bool" ||
          (type_names_ != nullptr && type_names_->contains(word));
+}
+
+bool SourceWalker::may_open_declaration(std::string_view word) const {
+  return !word.empty() && !(word[0] >= '0' && word[0] <= '9') && !is_keyword(word) && !is_type_keyword(word) &&
+         !opens_declaration(word) && !(statement_macros_ != nullptr && statement_macros_->contains(word));
+}
+
+bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
+  bool name = t.kind == WalkToken::NAME;
+  auto is_mark = [&](char c) { return t.kind == WalkToken::MARK && t.mark == c; };
+  bool fits = false;
+  switch (held_shape_) {
+    case HeldShape::WORDS:
+      if (held_count_ == 0 || (name && (!is_keyword(text) || opens_declaration(text))) || is_mark('*')) {
+        fits = true;
+        if (name) ++held_names_;
+      } else if (is_mark('(')) {
+        // The name of the function, after the words of its type.
+        const Held& last = held_[held_count_ - 1];
+        fits = last.token.kind == WalkToken::NAME && held_names_ >= 2 && !is_keyword(last.text) &&
+               !is_type_keyword(last.text);
+        held_shape_ = HeldShape::OPEN;
+      }
+      break;
+    case HeldShape::OPEN:
+      fits = (name && text == "void") || is_mark(')');
+      held_shape_ = is_mark(')') ? HeldShape::CLOSED : HeldShape::VOID;
+      break;
+    case HeldShape::VOID:
+      fits = is_mark(')');
+      held_shape_ = HeldShape::CLOSED;
+      break;
+    case HeldShape::CLOSED:
+      release_held(is_mark(';') || is_mark(','));
+      return false;
+  }
+  if (!fits) {
+    release_held(false);
+    return false;
+  }
+  if (held_count_ == held_.size()) held_.emplace_back();
+  Held& held = held_[held_count_++];
+  held.token = t;
+  held.text.assign(text);
+  return true;
+}
+
+void SourceWalker::release_held(bool declaration) {
+  size_t count = held_count_;
+  held_count_ = 0;
+  held_names_ = 0;
+  held_shape_ = HeldShape::WORDS;
+  releasing_ = true;
+  forced_declaration_ = declaration;
+  statement_start_ = true;  // as it was when the first was held
+  for (size_t i = 0; i < count; ++i) body_token(held_[i].token, held_[i].text);
+  releasing_ = false;
+  forced_declaration_ = false;
 }
 
 int64_t SourceWalker::open_braces() const {
@@ -71,6 +129,7 @@ void SourceWalker::finish() {
     token(WalkToken::MARK, '/', {}, slash_at_, slash_at_ + 1);
   }
   if (mode_ == Mode::DIRECTIVE) directive_line();
+  if (held_count_ > 0) release_held(false);
   mode_ = Mode::CODE;
   cut_statement_at(std::numeric_limits<int64_t>::max());
 }
@@ -205,6 +264,9 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
 
 void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
   bool name = t.kind == WalkToken::NAME;
+  if (!releasing_ && (held_count_ > 0 || (statement_start_ && name && may_open_declaration(text))) && hold(t, text)) {
+    return;
+  }
   // The arguments of the calls open: a token between a call's parentheses makes one, and a ","
   // right between them another.
   any_pending_ = false;  // a token tells
@@ -302,7 +364,8 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
   }
   if (statement_start_) {
     statement_start_ = false;
-    if (name && opens_declaration(text)) begin_statement(t.begin, true);
+    if (name && (forced_declaration_ || opens_declaration(text))) begin_statement(t.begin, true);
+    forced_declaration_ = false;
   }
   if (collecting_) collect(t, text);
   previous_was_name_ = name && !is_keyword(text) && !is_type_keyword(text);
@@ -313,6 +376,7 @@ void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
 }
 
 void SourceWalker::directive_line() {
+  if (held_count_ > 0) release_held(false);  // a directive line is no part of the shape
   if (collecting_) statement_has_directive_ = true;
   // The conditional arms it opens and closes.
   size_t at = 0;

@@ -65,14 +65,20 @@ struct WalkListener {
                  std::string_view replacement) = nullptr;
 };
 
-// Whether a word opens a declaration in a function body: a storage class, a type keyword,
-// "struct", "union", "enum" or "typedef", or a typedef name of `type_names`.
-class TypeNames;
+class NameSet;
 
 class SourceWalker {
  public:
   // `type_names`: the typedef names a declaration in a body may open with; null for none.
-  SourceWalker(const WalkListener& listener, const TypeNames* type_names);
+  // `statement_macros`: the macros that may stand before a call as a statement's first word
+  // (`DEBUG flush();`), where otherwise a name that opens a statement, followed by names and "*"s
+  // and a function's declarator with "()" or "(void)", opens a declaration (`FILE *open_log();`:
+  // a header names its type); null for none.
+  SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros = nullptr);
+
+  // Whether a word opens a declaration in a function body: a storage class, a type keyword,
+  // "struct", "union", "enum" or "typedef", or a typedef name of `type_names`.
+  bool opens_declaration(std::string_view word) const;
 
   // The next `size` bytes of the input, which begin at `offset`.
   void feed(const char* data, size_t size, int64_t offset);
@@ -112,13 +118,21 @@ class SourceWalker {
   void end_statement(bool hand_out, bool ends_in_body = false);
   // Ends the statement being collected without handing it out: `at` cut it off.
   void cut_statement_at(int64_t at);
-  bool opens_declaration(std::string_view word) const;
+  // Whether a statement in a body that opens with `word` may turn out to be a declaration by
+  // what follows it (no keyword, type word, number or statement macro).
+  bool may_open_declaration(std::string_view word) const;
+  // A statement in a body opens with such a word: its tokens are held until they show whether it
+  // declares a function. False where `t` shows it does not, and what was held has been read.
+  bool hold(const WalkToken& t, std::string_view text);
+  // Reads what is held, as a declaration or as the tokens of no declaration.
+  void release_held(bool declaration);
   // Words that a "(" follows without making a call: statements and operators, and the words of
   // types and declarations.
   static bool is_keyword(std::string_view word);
 
   WalkListener listener_;
-  const TypeNames* type_names_;
+  const NameSet* type_names_;
+  const NameSet* statement_macros_;
   const WalkStatement* cut_ = nullptr;
 
   // Reading.
@@ -189,6 +203,18 @@ class SourceWalker {
   std::string tail_name_;       // the name that ended the last piece
   int64_t tail_name_begin_ = 0;
   bool tail_blanks_ = false;    // blanks stood after it
+  // The tokens held at a statement's start in a body, and how far they have matched the shape
+  // of a function's declaration: names and "*"s, a name, "(", "void" or nothing, ")".
+  struct Held {
+    WalkToken token;
+    std::string text;
+  };
+  std::vector<Held> held_;
+  size_t held_count_ = 0;  // of held_, those in use (the rest keep their storage)
+  int held_names_ = 0;     // before the "("
+  enum class HeldShape : uint8_t { WORDS, OPEN, VOID, CLOSED } held_shape_ = HeldShape::WORDS;
+  bool releasing_ = false;      // what is held is being read
+  bool forced_declaration_ = false;  // and the first of it opens a declaration
   // The statement being collected.
   bool collecting_ = false;
   bool in_body_statement_ = false;

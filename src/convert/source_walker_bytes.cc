@@ -86,7 +86,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
   while (p < end) {
     // Most of a body is read by its fast walk, which stops where the tokens matter.
     if (mode_ == Mode::CODE && !contexts_.empty() && contexts_.back() == Context::BODY && !collecting_ &&
-        !dead_ && name_.empty()) {
+        !dead_ && name_.empty() && held_count_ == 0) {
       p = fast_body(p, end, data, offset);
       if (p == end) break;
     }
@@ -361,9 +361,19 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
       if (is_word_char(*p)) {
         const char* q = p;
         while (q < end && is_word_char(*q)) ++q;
-        if (q == end || opens_declaration(std::string_view(p, static_cast<size_t>(q - p)))) {
+        std::string_view word(p, static_cast<size_t>(q - p));
+        if (q == end || opens_declaration(word)) {
           line_start_ = line_start_at(p);
           return p;
+        }
+        // A word that may open a declaration, by the names or the "*" after it (or a comment, a
+        // line splice or a directive line between): the tokens tell.
+        if (may_open_declaration(word)) {
+          const char* next = skip_blanks(q, end);
+          if (next == end || is_word_char(*next) || *next == '*' || *next == '/' || *next == '\\' || *next == '#') {
+            line_start_ = line_start_at(p);
+            return p;
+          }
         }
       }
       statement_start_ = false;

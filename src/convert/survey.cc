@@ -143,6 +143,7 @@ void Survey::call(std::string_view name, int64_t offset, int arguments) {
   Arguments& counted = facts.arguments;
   if (counted.fewest < 0 || arguments < counted.fewest) counted.fewest = arguments;
   counted.most = std::max(counted.most, arguments);
+  if (facts.first_use.offset < 0) facts.first_use = Call{offset, body_};
   if (facts.defined || facts.body_declared == body_ || facts.declared_at >= 0) return;
   if (facts.first_call.offset < 0) facts.first_call = Call{offset, body_};
 }
@@ -154,6 +155,18 @@ void Survey::body_ends() {
 void Survey::define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
                     std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
+  size_t first = 0;
+  // One that stands for nothing, or for words that open a declaration, may stand before them.
+  while (first < replacement.size() &&
+         (char_classes.blank[static_cast<unsigned char>(replacement[first])] || replacement[first] == '\r')) {
+    ++first;
+  }
+  size_t word_end = first;
+  while (word_end < replacement.size() && is_word_char(replacement[word_end])) ++word_end;
+  if (first < replacement.size() &&
+      (walker_ == nullptr || !walker_->opens_declaration(replacement.substr(first, word_end - first)))) {
+    run_.statement_macros.add(name);
+  }
   std::vector<std::string_view> calls;
   calls_in(replacement, parameters, calls);
   for (std::string_view callee : calls) {
@@ -255,11 +268,12 @@ void Survey::finish() {
     (t.tag ? tags_ : typedefs_).at(t.name, hash<int64_t>(t.name)) = t.begin;
   }
 
-  // The first call of each function through a macro, where no declaration of it was in scope.
+  // The first call of each function through a macro: a declaration of a function that the macro
+  // is named like changes nothing of what its use expands to.
   NameTable<Call> through_macros;
   std::vector<std::string> callees;
   names_.for_each([&](std::string_view name, const Facts& facts) {
-    const Call& call = facts.first_call;
+    const Call& call = facts.first_use;
     if (call.offset < 0 || !run_.is_macro(name)) return;
     run_.calls_of_macro(name, callees);
     for (const std::string& callee : callees) {

@@ -83,6 +83,17 @@ const Case CASES[] = {
               "int h() {\r\n#if 0\n  return g('a');\n#endif\n}\ng(c) char c; { return c; }\n"}},
      "int f(char);\nint main() {\n\f#if 0\n  return f('a');\n#endif\n}\nint f(char c) { return c; }\n"
      "int h() {\r\n#if 0\n  return g('a');\n#endif\n}\nint g(char c) { return c; }\n"},
+    // In a body, a declaration of a function whose type a header names (no word the run knows
+    // opens it) is one by its shape; a macro that stands for the start of a statement makes a call.
+    {"BodyDeclarationOfAHeadersType", {C, "a.c"}, "",
+     {{"a.c", "#include <stdio.h>\nint main() { FILE *opener(); return opener(\"x\") != 0; }\n"
+              "FILE *opener(s) char *s; { return 0; }\n"}},
+     "#include <stdio.h>\nint main() { FILE *opener(char *); return opener(\"x\") != 0; }\n"
+     "FILE *opener(char *s) { return 0; }\n"},
+    {"StatementMacroBeforeACall", {C, "a.c"}, "",
+     {{"a.c", "#define DEBUG if (debug)\nint debug;\nint main() { DEBUG flush(); return 0; }\nflush(c) char c; { return c; }\n"}},
+     "#define DEBUG if (debug)\nint debug;\nint main() { DEBUG flush(); return 0; }\nflush(c) char c; { return c; }\n",
+     "a.c:4: flush: left in old style: called with 0 arguments where it declares 1\n"},
     // The names of a prototype written above count as known below it, as they will be when the
     // file is converted again.
     {"TypesKnownFromAWrittenPrototype", {C, "a.c"}, "",
@@ -90,6 +101,16 @@ const Case CASES[] = {
               "show(fp, c) FILE *fp; char c; { return putc(c, fp); }\n"}},
      "#include <stdio.h>\nint show(FILE *, char);\nint main() { return show(stdout, 'x'); }\nint show(FILE *, char);\n"
      "int show(FILE *fp, char c) { return putc(c, fp); }\n"},
+    // A declaration of a function that a macro is named like changes nothing of what a use of
+    // the macro calls: converted again (the prototype of report written), log_line stays.
+    {"DeclaredLikeAMacro", {C, "a.c"}, "",
+     {{"a.c", "struct entry { int n; };\n#define report(e) log_line(e, 0)\nint report(struct entry *);\n"
+              "int main() { struct entry x; report(&x); return 0; }\nstruct more { int m; };\n"
+              "int report(struct entry *e) { return 0; }\nlog_line(e, m) struct entry *e; struct more *m; { return 0; }\n"}},
+     "struct entry { int n; };\n#define report(e) log_line(e, 0)\nint report(struct entry *);\n"
+     "int main() { struct entry x; report(&x); return 0; }\nstruct more { int m; };\n"
+     "int report(struct entry *e) { return 0; }\nlog_line(e, m) struct entry *e; struct more *m; { return 0; }\n",
+     "a.c:7: log_line: left in old style: called above it, before a type its prototype names is declared\n"},
     {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
      {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
      "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",

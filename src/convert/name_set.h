@@ -6,8 +6,9 @@
 
 #include "conditions/name_table.h"
 
-// The typedef names a run has seen, by name: a declaration in a function body may open with one.
-class TypeNames {
+// A set of names, such as the typedef names a run has seen (a declaration in a function body may
+// open with one).
+class NameSet {
  public:
   void add(std::string_view name) {
     if (name.empty()) return;
