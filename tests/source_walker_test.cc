@@ -136,10 +136,10 @@ TEST(SourceWalker, Statements) {
   EXPECT_EQ(events, expected);
 }
 
-// In a body, names and "*"s before a function's declarator with "()" or "(void)" declare it, though
-// no name among them is known to give a type (a header's typedef name); a macro that stands for a
-// statement's beginning, anything after the ")" but a ";" or a ",", or a directive line among the
-// words makes them the words of no declaration. The same, whatever the pieces.
+// In a body, names and "*"s before a function's declarator declare it, though no name among them
+// is known to give a type (a header's typedef name); a macro that stands for a statement's
+// beginning, anything after the ")" but a ";" or a ",", or a directive line among the words makes
+// them the words of no declaration. The same, whatever the pieces.
 TEST(SourceWalker, DeclarationsByTheirShape) {
   struct Row {
     const char* text;
@@ -152,7 +152,10 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
       {"f() { T /* c */ y(); }", {"statement body 6-20: T y ( )"}},
       {"f() { size_t n; n = h(1); }", {"call h@20 1"}},
       {"f() { DEBUG flush(); }", {"call flush@12 0"}},
-      {"f() { a * b(c); }", {"call b@10 1"}},
+      {"f() { time_t stamp(char *, time_t); }", {"statement body 6-35: time_t stamp ( char * , time_t )"}},
+      {"f() { a * b(c); }", {"statement body 6-15: a * b ( c )"}},
+      {"f() { a * b(c) + 1; }", {"call b@10 1"}},
+      {"f() { a = b(c); }", {"call b@10 1"}},
       {"f() { T y() + 1; }", {"call y@8 0"}},
       {"f() { T\n#if 1\n y();\n#endif\n}", {"call y@15 0"}},
       {"f() { return x(); }", {"call x@13 0"}},

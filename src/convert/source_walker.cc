@@ -70,16 +70,15 @@ bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
         const Held& last = held_[held_count_ - 1];
         fits = last.token.kind == WalkToken::NAME && held_names_ >= 2 && !is_keyword(last.text) &&
                !is_type_keyword(last.text);
-        held_shape_ = HeldShape::OPEN;
+        held_shape_ = HeldShape::LIST;
+        held_depth_ = 1;
       }
       break;
-    case HeldShape::OPEN:
-      fits = (name && text == "void") || is_mark(')');
-      held_shape_ = is_mark(')') ? HeldShape::CLOSED : HeldShape::VOID;
-      break;
-    case HeldShape::VOID:
-      fits = is_mark(')');
-      held_shape_ = HeldShape::CLOSED;
+    case HeldShape::LIST:
+      // Its parameters, whatever they are, up to the ")" that closes the list.
+      fits = !is_mark(';') && !is_mark('{') && !is_mark('}') && held_count_ < HELD_LIMIT;
+      if (is_mark('(')) ++held_depth_;
+      if (is_mark(')') && --held_depth_ == 0) held_shape_ = HeldShape::CLOSED;
       break;
     case HeldShape::CLOSED:
       release_held(is_mark(';') || is_mark(','));
@@ -100,6 +99,7 @@ void SourceWalker::release_held(bool declaration) {
   size_t count = held_count_;
   held_count_ = 0;
   held_names_ = 0;
+  held_depth_ = 0;
   held_shape_ = HeldShape::WORDS;
   releasing_ = true;
   forced_declaration_ = declaration;

@@ -72,8 +72,8 @@ class SourceWalker {
   // `type_names`: the typedef names a declaration in a body may open with; null for none.
   // `statement_macros`: the macros that may stand before a call as a statement's first word
   // (`DEBUG flush();`), where otherwise a name that opens a statement, followed by names and "*"s
-  // and a function's declarator with "()" or "(void)", opens a declaration (`FILE *open_log();`:
-  // a header names its type); null for none.
+  // and a function's declarator, opens a declaration (`FILE *open_log();`: a header names its
+  // type; no expression has two names in a row); null for none.
   SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros = nullptr);
 
   // Whether a word opens a declaration in a function body: a storage class, a type keyword,
@@ -204,15 +204,17 @@ class SourceWalker {
   int64_t tail_name_begin_ = 0;
   bool tail_blanks_ = false;    // blanks stood after it
   // The tokens held at a statement's start in a body, and how far they have matched the shape
-  // of a function's declaration: names and "*"s, a name, "(", "void" or nothing, ")".
+  // of a function's declaration: names and "*"s, a name, "(", its parameters, ")".
   struct Held {
     WalkToken token;
     std::string text;
   };
+  static constexpr size_t HELD_LIMIT = 4096;  // tokens: a longer statement declares nothing by its shape
   std::vector<Held> held_;
   size_t held_count_ = 0;  // of held_, those in use (the rest keep their storage)
   int held_names_ = 0;     // before the "("
-  enum class HeldShape : uint8_t { WORDS, OPEN, VOID, CLOSED } held_shape_ = HeldShape::WORDS;
+  int64_t held_depth_ = 0;  // parentheses open in the list
+  enum class HeldShape : uint8_t { WORDS, LIST, CLOSED } held_shape_ = HeldShape::WORDS;
   bool releasing_ = false;      // what is held is being read
   bool forced_declaration_ = false;  // and the first of it opens a declaration
   // The statement being collected.

@@ -90,6 +90,11 @@ const Case CASES[] = {
               "FILE *opener(s) char *s; { return 0; }\n"}},
      "#include <stdio.h>\nint main() { FILE *opener(char *); return opener(\"x\") != 0; }\n"
      "FILE *opener(char *s) { return 0; }\n"},
+    {"BodyDeclarationConvertedAgain", {C, "a.c"}, "",
+     {{"a.c", "#include <stdio.h>\nint main() { FILE *opener(char *); return opener(\"x\") != 0; }\n"
+              "FILE *opener(char *s) { return 0; }\n"}},
+     "#include <stdio.h>\nint main() { FILE *opener(char *); return opener(\"x\") != 0; }\n"
+     "FILE *opener(char *s) { return 0; }\n"},
     {"StatementMacroBeforeACall", {C, "a.c"}, "",
      {{"a.c", "#define DEBUG if (debug)\nint debug;\nint main() { DEBUG flush(); return 0; }\nflush(c) char c; { return c; }\n"}},
      "#define DEBUG if (debug)\nint debug;\nint main() { DEBUG flush(); return 0; }\nflush(c) char c; { return c; }\n",
