@@ -126,7 +126,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     if (d.empty_list) {
       // "()" gets the definition's types, where every type they name is known here: a tag that
       // no statement above names would be another type, and an unknown name no type at all.
-      std::string types = joined_types(definition.types);
+      std::string types = run_.declared_types(definition.types);
       if (!declarations.knows(types, s.begin)) {
         leave(d, "a type its definition names is not declared above it");
         continue;

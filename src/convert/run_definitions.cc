@@ -5,6 +5,7 @@
 
 #include "convert/declared_functions.h"
 #include "convert/parameter_types.h"
+#include "language/char_classes.h"
 
 namespace {
 
@@ -56,6 +57,46 @@ void RunDefinitions::add_macro_call(std::string_view macro, std::string_view cal
 
 bool RunDefinitions::is_macro(std::string_view name) const {
   return macro_calls_.find(name, hash<std::vector<std::string>>(name)) != nullptr;
+}
+
+void RunDefinitions::note_macro_definition(std::string_view name, std::string_view replacement) {
+  auto is_blank = [](char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; };
+  while (!replacement.empty() && is_blank(replacement.front())) replacement.remove_prefix(1);
+  while (!replacement.empty() && is_blank(replacement.back())) replacement.remove_suffix(1);
+  uint8_t& kinds = macro_kinds_.at(name, hash<uint8_t>(name));
+  if (replacement == "register") {
+    kinds |= STANDS_FOR_REGISTER;
+  } else if (!replacement.empty()) {
+    kinds |= STANDS_FOR_OTHER;
+  }
+}
+
+bool RunDefinitions::is_register_macro(std::string_view name) const {
+  const uint8_t* kinds = macro_kinds_.find(name, hash<uint8_t>(name));
+  return kinds != nullptr && *kinds == STANDS_FOR_REGISTER;
+}
+
+std::string RunDefinitions::declared_types(const std::vector<std::string>& types) const {
+  std::string list = joined_types(types);
+  std::string out;
+  for (size_t i = 0; i < list.size();) {
+    if (!is_word_char(list[i])) {
+      // One blank where a word left out leaves two, none after "(" or before ",".
+      if (list[i] == ' ' && (out.empty() || out.back() == ' ' || out.back() == '(')) {
+        ++i;
+        continue;
+      }
+      if ((list[i] == ',' || list[i] == ')') && !out.empty() && out.back() == ' ') out.pop_back();
+      out.push_back(list[i++]);
+      continue;
+    }
+    size_t begin = i;
+    while (i < list.size() && is_word_char(list[i])) ++i;
+    std::string_view word = std::string_view(list).substr(begin, i - begin);
+    if (!is_register_macro(word)) out.append(word);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 void RunDefinitions::calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const {
@@ -124,7 +165,7 @@ void RunDefinitions::plan() {
       if (reason.empty()) reason = d.kept_reason;
       std::string prototype;
       if (reason.empty() && d.prototype_at >= 0) {
-        prototype = d.head + "(" + joined_types(d.types) + ");";
+        prototype = d.head + "(" + declared_types(d.types) + ");";
         // Its head or its types hold what a declaration cannot: the prototype would be none.
         if (!declares_function(prototype, d.name)) reason = "called above it, and its prototype would not read as one";
       }

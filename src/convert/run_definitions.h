@@ -60,6 +60,12 @@ class RunDefinitions {
   // The functions that a use of `macro` calls, through the macros it uses too.
   void calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const;
   bool is_macro(std::string_view name) const;
+  // A macro is defined with `replacement`: one that stands for "register" (or nothing, in other
+  // arms) is a storage class, which a parameter's type leaves out.
+  void note_macro_definition(std::string_view name, std::string_view replacement);
+  // The parameter list that declares `types`, without names, as a declaration or a prototype
+  // writes it ("void" for none), the storage class macros left out.
+  std::string declared_types(const std::vector<std::string>& types) const;
 
   NameSet type_names;
   // The macros that stand for something other than the words that open a declaration (an "if",
@@ -69,6 +75,11 @@ class RunDefinitions {
  private:
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;
+  // For each macro defined: STANDS_FOR_REGISTER where some definition is "register", and
+  // STANDS_FOR_OTHER where one is anything but that and nothing.
+  static constexpr uint8_t STANDS_FOR_REGISTER = 1, STANDS_FOR_OTHER = 2;
+  NameTable<uint8_t> macro_kinds_;
+  bool is_register_macro(std::string_view name) const;
   struct Calls {
     int fewest = -1;
     int most = -1;

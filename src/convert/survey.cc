@@ -155,6 +155,7 @@ void Survey::body_ends() {
 void Survey::define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
                     std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
+  run_.note_macro_definition(name, replacement);
   size_t first = 0;
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   while (first < replacement.size() &&

@@ -143,6 +143,14 @@ const Case CASES[] = {
     {"WordAfterTheEmptyList", {C, "h.h", "a.c"}, "",
      {{"h.h", "void die() NORETURN;\n"}, {"a.c", "void die(m) char *m; { }\n"}},
      "void die() NORETURN;\nvoid die(char *m) { }\n", "h.h:1: die: declaration left as it is: a word or mark follows its list\n"},
+    // A macro that stands for "register" (or nothing) is a storage class, which the types leave
+    // out: the header that declares the function need not know it.
+    {"RegisterMacroLeftOut", {C, "config.h", "vi.h", "ex.c"}, "",
+     {{"config.h", "#ifdef FAST\n# define REG register\n#else\n# define REG\n#endif\n"},
+      {"vi.h", "extern char *parseptrn();\n"},
+      {"ex.c", "#include \"config.h\"\n#include \"vi.h\"\nchar *parseptrn(ptrn) REG char *ptrn; { return ptrn; }\n"}},
+     "#ifdef FAST\n# define REG register\n#else\n# define REG\n#endif\nextern char *parseptrn(char *);\n"
+     "#include \"config.h\"\n#include \"vi.h\"\nchar *parseptrn(REG char *ptrn) { return ptrn; }\n"},
     // An attribute of a parameter is no part of its type.
     {"AttributeOfAParameter", {C, "h.h", "a.c"}, "",
      {{"h.h", "int g();\nint k();\n"},
