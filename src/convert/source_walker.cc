@@ -52,8 +52,8 @@ bool SourceWalker::opens_declaration(std::string_view word) const {
 }
 
 bool SourceWalker::may_open_declaration(std::string_view word) const {
-  return !word.empty() && !(word[0] >= '0' && word[0] <= '9') && !is_keyword(word) && !is_type_keyword(word) &&
-         !opens_declaration(word) && !(statement_macros_ != nullptr && statement_macros_->contains(word));
+  return !word.empty() && !(word[0] >= '0' && word[0] <= '9') && !is_keyword(word) &&
+         !(statement_macros_ != nullptr && statement_macros_->contains(word));
 }
 
 bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
@@ -264,7 +264,8 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
 
 void SourceWalker::body_token(const WalkToken& t, std::string_view text) {
   bool name = t.kind == WalkToken::NAME;
-  if (!releasing_ && (held_count_ > 0 || (statement_start_ && name && may_open_declaration(text))) && hold(t, text)) {
+  if (!releasing_ && (held_count_ > 0 || (statement_start_ && name && !opens_declaration(text) && may_open_declaration(text))) &&
+      hold(t, text)) {
     return;
   }
   // The arguments of the calls open: a token between a call's parentheses makes one, and a ","

@@ -118,8 +118,8 @@ class SourceWalker {
   void end_statement(bool hand_out, bool ends_in_body = false);
   // Ends the statement being collected without handing it out: `at` cut it off.
   void cut_statement_at(int64_t at);
-  // Whether a statement in a body that opens with `word` may turn out to be a declaration by
-  // what follows it (no keyword, type word, number or statement macro).
+  // Whether a statement in a body that opens with `word`, which opens no declaration itself, may
+  // turn out to be one by what follows it (no keyword, number or statement macro).
   bool may_open_declaration(std::string_view word) const;
   // A statement in a body opens with such a word: its tokens are held until they show whether it
   // declares a function. False where `t` shows it does not, and what was held has been read.

@@ -368,12 +368,11 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
         }
         // A word that may open a declaration, by the names or the "*" after it (or a comment, a
         // line splice or a directive line between): the tokens tell.
-        if (may_open_declaration(word)) {
-          const char* next = skip_blanks(q, end);
-          if (next == end || is_word_char(*next) || *next == '*' || *next == '/' || *next == '\\' || *next == '#') {
-            line_start_ = line_start_at(p);
-            return p;
-          }
+        const char* next = skip_blanks(q, end);
+        if ((next == end || is_word_char(*next) || *next == '*' || *next == '/' || *next == '\\' || *next == '#') &&
+            may_open_declaration(word)) {
+          line_start_ = line_start_at(p);
+          return p;
         }
       }
       statement_start_ = false;
