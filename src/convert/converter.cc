@@ -49,8 +49,9 @@ bool names_a_tag(const Definition& found) {
 // Whether the words before a definition's list show that the reading has lost its way before
 // it: a bracket among them (`int f(int a[)(a, b)`), or a group right before the list that is more
 // than the name in parentheses (`int (getc)(fp)` is one; `f()(a)`, a function that returns one,
-// is not), or one that a group, or a name that may be a function's or a macro's, stands before
-// (`f(x) f(name)(a)`, `f(name)(a)`): a type word, "*" or nothing stands there.
+// is not), or one that a group, a name that may be a function's or a macro's, or anything else
+// stands before (`f(x) f(name)(a)`, `f(name)(a)`, bytes no word holds): a type word, "*" or
+// nothing stands there.
 bool reading_lost_its_way(TokenSpan declaration) {
   for (Token t : declaration) {
     char first = t.length != 0 ? token_texts.first(t) : ' ';
@@ -73,7 +74,7 @@ bool reading_lost_its_way(TokenSpan declaration) {
   }
   if (open == 0) return false;
   std::string_view before = token_texts.view(declaration[open - 1]);
-  return !before.empty() && is_word_char(before[0]) && !is_type_keyword(before) && !gives_no_type(before);
+  return !(before == "*" || is_type_keyword(before) || gives_no_type(before));
 }
 
 }  // namespace
@@ -220,6 +221,13 @@ void Converter::rewrite_definition(const Definition& found) {
   const char* not_a_function = found.header_is_macro ? "its name is a macro's" : names_a_tag(found) ? "its name is a tag's" : nullptr;
   if (not_a_function != nullptr) {
     if (readable) leave(not_a_function);
+    release_to(read_to(), false);
+    return;
+  }
+  // Nor where no identifier names it (its last word holds bytes no identifier does): what its
+  // header reads as once rewritten is not known either.
+  if (found.name.empty()) {
+    if (readable && (found.has_declarations || found.names_only)) leave("it has no name");
     release_to(read_to(), false);
     return;
   }

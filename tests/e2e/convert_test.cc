@@ -137,6 +137,11 @@ const Case CASES[] = {
      "g(sstatic)(a, b) int a, b; { }\nf()(a) int a; { }\n",
      left("1", "sstatic", "the text before it reads as part of its header") +
          left("2", "f", "the text before it reads as part of its header")},
+    // Bytes that no identifier holds: before the name in parentheses, they may end what the
+    // reading takes for a call; as the last word, they name nothing.
+    {"BytesNoWordHolds", {C}, "\xfe(\xc2\x80)\xdc(c)(b) int b; { }\n\xfe(\xc2) char \xc2; { }\n", {},
+     "\xfe(\xc2\x80)\xdc(c)(b) int b; { }\n\xfe(\xc2) char \xc2; { }\n",
+     left("1", "c", "the text before it reads as part of its header") + left("2", "", "it has no name")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
