@@ -47,7 +47,8 @@ bool names_a_tag(const Definition& found) {
 }
 
 // Whether the words before a definition's list show that the reading has lost its way before
-// it: a bracket among them (`int f(int a[)(a, b)`), or a group right before the list that is more
+// it: a bracket or a number among them (`int f(int a[)(a, b)`, `0 t(a)`), or a group right
+// before the list that is more
 // than the name in parentheses (`int (getc)(fp)` is one; `f()(a)`, a function that returns one,
 // is not), or one that a group, a name that may be a function's or a macro's, or anything else
 // stands before (`f(x) f(name)(a)`, `f(name)(a)`, bytes no word holds): a type word, "*" or
@@ -55,7 +56,7 @@ bool names_a_tag(const Definition& found) {
 bool reading_lost_its_way(TokenSpan declaration) {
   for (Token t : declaration) {
     char first = t.length != 0 ? token_texts.first(t) : ' ';
-    if (first == '[' || first == ']') return true;
+    if (first == '[' || first == ']' || (first >= '0' && first <= '9')) return true;
   }
   size_t n = declaration.size();
   if (n == 0 || token_texts.view(declaration[n - 1]) != ")") return false;
@@ -296,6 +297,7 @@ void Converter::rewrite_definition(const Definition& found) {
     } else {
       learnt.form = DefinitionForm::PROTOTYPE;
       learnt.types = std::move(rewrite.types);
+      learnt.names_alone = !found.has_declarations;
       write_implicit_int();
       int64_t begin = found.list_open + 1;
       findings_->edits.push_back(Edit{begin, begin + static_cast<int64_t>(rewrite.replaced), rewrite.text, index});

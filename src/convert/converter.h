@@ -66,6 +66,8 @@ struct FileDefinition {
   // It is in prototype form as written, and calls disagree with it: a declaration is given no
   // types from it.
   bool calls_disagree = false;
+  // Its list, rewritten, was names alone with no declarations after it.
+  bool names_alone = false;
 };
 
 // A line for standard error about what the conversion leaves: "NAME: TEXT" on LINE of the file.

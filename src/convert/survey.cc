@@ -351,10 +351,13 @@ void Survey::finish() {
     if (rewritten < 0) continue;
     int64_t holding = statement_holding(rewritten);
     // So does one whose statement, as the walk reads it, declares a function before it (a glued
-    // call the walk took for a declarator): once rewritten, the statement declares nothing.
+    // call the walk took for a declarator): once rewritten, the statement declares nothing. And a
+    // list of names alone, with no declarations, after more than macro calls glued onto its header:
+    // with types, it may read as a declaration of a header before it.
     if (holding >= 0 && holding < d.statement_begin &&
         (tangled_before(holding, d.statement_begin) ||
-         std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding))) {
+         std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding) ||
+         (d.names_alone && d.statement_begin > leading_calls_end(holding)))) {
       d.kept_reason = "the text before it reads as part of its header";
     }
   }

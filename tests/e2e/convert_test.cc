@@ -142,6 +142,9 @@ const Case CASES[] = {
     {"BytesNoWordHolds", {C}, "\xfe(\xc2\x80)\xdc(c)(b) int b; { }\n\xfe(\xc2) char \xc2; { }\n", {},
      "\xfe(\xc2\x80)\xdc(c)(b) int b; { }\n\xfe(\xc2) char \xc2; { }\n",
      left("1", "c", "the text before it reads as part of its header") + left("2", "", "it has no name")},
+    // A number among the words before the list: the reading has lost its way there.
+    {"NumberBeforeTheName", {C}, "x 0 t(a) int a; { return a; }\n", {}, "x 0 t(a) int a; { return a; }\n",
+     left("1", "t", "the text before it reads as part of its header")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
