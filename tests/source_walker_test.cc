@@ -78,6 +78,8 @@ TEST(SourceWalker, CallsAndTheirArguments) {
       {"f() { int x = g(1); h (2); }", {"call g@14 1", "call h@20 1"}},
       {"f() { char *g(); g(); }", {"call g@17 0"}},
       {"f() { x = a\n  (b); }", {"call a@10 1"}},
+      // A byte that a backslash takes is no part of the name after it.
+      {"f() { \\fter(1); \\\\g(2); }", {"call ter@8 1", "call g@18 1"}},
   };
   for (const Case& c : cases) EXPECT_EQ(calls(c.text), c.calls) << c.text;
 }
@@ -99,6 +101,8 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // A backslash outside a literal takes the next byte with it, a carriage return and newline
       // together.
       "f() { a \\' x(1); b \\\r\n y(2); }\n",
+      // A byte that a backslash takes, at a piece's start or end too.
+      "f() { \\fter(1); \\\\g(2); }\n",
       // A "#" right after a ";" that ends a piece begins no directive line (in pieces of three),
       // and neither does one after a "/" that ends one (in pieces of two).
       "f() {\n x;#if 0\n g(1);\n}\n",

@@ -109,6 +109,11 @@ class SourceWalker {
   bool resolve_any(const char* p, const char* end);
   // Keeps the name that ends a piece, blanks after it aside, for a "(" at the start of the next.
   void remember_tail(const char* data, const char* end, int64_t offset);
+  // Whether the byte at `at` of the piece at `data` goes with a backslash before it, as the
+  // token walk reads it (`\fter` is the name "ter").
+  bool taken_by_backslash(const char* data, const char* at) const;
+  // Where the name that ends at `name_end` begins, as the token walk reads it.
+  const char* name_start(const char* data, const char* name_end) const;
   void end_name();
   void directive_line();
   void file_level_token(const WalkToken& t, std::string_view text);
@@ -142,6 +147,7 @@ class SourceWalker {
   int64_t slash_at_ = 0;
   bool backslash_pending_ = false;  // a backslash ended the last piece, outside a literal
   bool backslash_return_pending_ = false;  // and the carriage return it took
+  bool first_byte_taken_ = false;  // the piece being read began with the byte such a backslash took
   bool star_ = false;           // in a comment: the last byte was "*"
   bool escape_ = false;         // in a literal or a line comment: a backslash takes the next byte
   char quote_ = 0;

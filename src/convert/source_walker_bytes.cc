@@ -75,8 +75,10 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
   }
   // A backslash that ended the last piece takes the first byte of this one with it, and a
   // carriage return the newline after it.
+  first_byte_taken_ = false;
   if (backslash_pending_ && p < end) {
     backslash_pending_ = false;
+    first_byte_taken_ = true;
     backslash_return_pending_ = *p++ == '\r';
   }
   if (backslash_return_pending_ && p < end) {
@@ -300,12 +302,27 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
   remember_tail(data, end, offset);
 }
 
+bool SourceWalker::taken_by_backslash(const char* data, const char* at) const {
+  if (at == data) return first_byte_taken_;
+  // A backslash takes the byte after it, unless another took it: the run of them before `at`.
+  const char* run = at;
+  while (run > data && run[-1] == '\\') --run;
+  size_t backslashes = static_cast<size_t>(at - run);
+  if (run == data && first_byte_taken_ && backslashes > 0) --backslashes;
+  return backslashes % 2 == 1;
+}
+
+const char* SourceWalker::name_start(const char* data, const char* name_end) const {
+  const char* q = name_end;
+  while (q > data && is_word_char(q[-1]) && !taken_by_backslash(data, q - 1)) --q;
+  return q;
+}
+
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
   const char* q = end;
   while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
   bool blanks = q != end;
-  const char* r = q;
-  while (r > data && is_word_char(r[-1])) --r;
+  const char* r = name_start(data, q);
   if (r == data && q == data) {  // blanks alone: the name before them stays the tail
     tail_blanks_ = tail_blanks_ || blanks;
     return;
@@ -421,7 +438,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           const char* q = p;
           while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
           const char* name_end = q;
-          while (q > data && is_word_char(q[-1])) --q;
+          q = name_start(data, q);  // a byte a backslash takes is no part of it
           std::string_view name(q, static_cast<size_t>(name_end - q));
           int64_t name_at = at(q);
           std::string joined;
