@@ -314,8 +314,9 @@ bool SourceWalker::taken_by_backslash(const char* data, const char* at) const {
 
 const char* SourceWalker::name_start(const char* data, const char* name_end) const {
   const char* q = name_end;
-  while (q > data && is_word_char(q[-1]) && !taken_by_backslash(data, q - 1)) --q;
-  return q;
+  while (q > data && is_word_char(q[-1])) --q;
+  // Only its first byte can follow a backslash.
+  return q < name_end && taken_by_backslash(data, q) ? q + 1 : q;
 }
 
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
