@@ -119,6 +119,10 @@ bool read_parameters(std::span<const ListToken> tokens, std::vector<ListParamete
     }
     if (!ends) continue;
     if (i == first) return false;  // an empty parameter
+    // A parameter's declaration opens with a word of its type ("...", for the rest): one that
+    // opens with a mark or a number is no parameter's (`f((1))`).
+    std::string_view opening = tokens[first].text;
+    if (opening.empty() || !(is_name_start(opening[0]) || opening[0] == '.')) return false;
     std::span<const ListToken> own = tokens.subspan(first, i - first);
     ListParameter parameter;
     parameter.first = first;

@@ -116,6 +116,10 @@ const Case CASES[] = {
      "int main() { struct entry x; report(&x); return 0; }\nstruct more { int m; };\n"
      "int report(struct entry *e) { return 0; }\nlog_line(e, m) struct entry *e; struct more *m; { return 0; }\n",
      "a.c:7: log_line: left in old style: called above it, before a type its prototype names is declared\n"},
+    // A list whose parameter opens with no word of a type declares no parameters: nothing is
+    // copied from it.
+    {"ListThatDeclaresNoParameters", {C, "a.c"}, "", {{"a.c", "after((1)) { }\nint after();\n"}},
+     "after((1)) { }\nint after();\n", left("a.c", "2", "after", "its definition stays in old style")},
     {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
      {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
      "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",
