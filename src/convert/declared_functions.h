@@ -48,6 +48,7 @@ struct DeclarationStatement {
   int64_t begin;
   int64_t end;
   bool has_directive;      // a directive line stands among its tokens
+  bool after_stray_brace;  // a "}" that closes nothing stands before it
   bool typed;              // a word before its declarators gives the type (or "int" cannot go there)
   int64_t declarators_at;  // where its first declarator begins
   size_t first;            // its declarators, among the input's

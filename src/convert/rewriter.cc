@@ -105,6 +105,10 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       leave(d, "a directive line inside it");
       continue;
     }
+    if (s.after_stray_brace) {
+      leave(d, "a \"}\" before it closes nothing");
+      continue;
+    }
     if (found.outcome == DefinitionLookup::DISAGREE) {
       leave(d, "the definitions disagree");
       continue;

@@ -176,6 +176,10 @@ void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
   if (listener_.statement == nullptr) return;
   WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
                   statement_begin_, end_statement_at_, ends_in_body};
+  if (!in_body_statement_) {
+    s.after_stray_brace = stray_brace_;
+    stray_brace_ = false;
+  }
   if (!hand_out || statement_too_long_) {
     if (!statement_too_long_) cut_ = &s;
     listener_.statement(listener_.context, nullptr);
@@ -254,6 +258,8 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
         if (!contexts_.empty()) {  // the end of a linkage block
           contexts_.pop_back();
           brace_depths_.pop_back();
+        } else {
+          stray_brace_ = true;
         }
         return;
       default: break;

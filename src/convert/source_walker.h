@@ -33,6 +33,9 @@ struct WalkStatement {
   int64_t begin;             // where its first token stands
   int64_t end;               // one past its ";", or where the body's "{" stands
   bool ends_in_body = false; // a function's header, which a body ends: no declaration
+  // At file level: a "}" that closes nothing stands before it, since the statement before: the
+  // walk has lost its way there, and what it reads may be read otherwise by the analysis.
+  bool after_stray_brace = false;
 
   std::string_view text(const WalkToken& t) const { return std::string_view(*texts).substr(t.text_at, t.length); }
   bool is(size_t i, char mark) const {
@@ -226,6 +229,7 @@ class SourceWalker {
   // The statement being collected.
   bool collecting_ = false;
   bool in_body_statement_ = false;
+  bool stray_brace_ = false;  // a "}" at file level closed nothing since the last statement
   bool statement_too_long_ = false;
   bool statement_has_directive_ = false;
   bool statement_assigns_ = false;  // a "=" at its own depth: what follows are expressions

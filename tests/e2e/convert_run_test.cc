@@ -120,6 +120,10 @@ const Case CASES[] = {
     // copied from it.
     {"ListThatDeclaresNoParameters", {C, "a.c"}, "", {{"a.c", "after((1)) { }\nint after();\n"}},
      "after((1)) { }\nint after();\n", left("a.c", "2", "after", "its definition stays in old style")},
+    // After a "}" that closes nothing the walk has lost its way: the analysis may read a header
+    // that ends there once the declaration has a type.
+    {"DeclarationAfterAStrayBrace", {C, "a.c"}, "", {{"a.c", "int after(int i) { return i; }\nF(1) }\nafter();\n"}},
+     "int after(int i) { return i; }\nF(1) }\nafter();\n", left("a.c", "3", "after", "a \"}\" before it closes nothing")},
     {"NoPlaceAfterItsTypes", {C, "a.c"}, "",
      {{"a.c", "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n"}},
      "int f() { return norm(0); }\nunion ptr_union { int *p; };\nnorm(u) union ptr_union *u; { return 0; }\n",
