@@ -89,6 +89,7 @@ void Survey::statement(const WalkStatement* s) {
     Tangle tangle{s->begin, std::numeric_limits<int64_t>::max(), {}};
     if (tangle_of(*s, tangle)) tangled_.push_back(std::move(tangle));
     note_leading_calls(*s);
+    if (s->after_stray_brace) after_stray_brace_.push_back(s->begin);
   }
   FileDeclarations& declarations = findings_.declarations;
   if (!s->in_body) declarations.note_names(*s);  // known to the statements after it
@@ -358,6 +359,11 @@ void Survey::finish() {
         (tangled_before(holding, d.statement_begin) ||
          std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding) ||
          (d.names_alone && d.statement_begin > leading_calls_end(holding)))) {
+      d.kept_reason = "the text before it reads as part of its header";
+    }
+    // And such a list after a "}" that closes nothing: the walk has lost its way before it.
+    if (d.names_alone && holding >= 0 &&
+        std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), holding)) {
       d.kept_reason = "the text before it reads as part of its header";
     }
   }

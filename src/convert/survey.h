@@ -80,6 +80,8 @@ class Survey {
   static bool tangle_of(const WalkStatement& s, Tangle& tangle);
   // The statements at file level, by where they begin, that declare a function.
   std::vector<int64_t> declaring_statements_;
+  // Those after a "}" that closes nothing, by where they begin.
+  std::vector<int64_t> after_stray_brace_;
   // Where the macro calls that a statement at file level begins with end (`M (x) N (y) int f`:
   // at "int"), by where it begins: for those that begin with one.
   std::vector<std::pair<int64_t, int64_t>> leading_calls_;

@@ -145,6 +145,10 @@ const Case CASES[] = {
     // A number among the words before the list: the reading has lost its way there.
     {"NumberBeforeTheName", {C}, "x 0 t(a) int a; { return a; }\n", {}, "x 0 t(a) int a; { return a; }\n",
      left("1", "t", "the text before it reads as part of its header")},
+    // Nor a list of names alone after a "}" that closes nothing: with types, the analysis may
+    // read it as a declaration of a header before the brace.
+    {"NamesAloneAfterAStrayBrace", {C}, "F(1) }\nt(a) { return a; }\n", {}, "F(1) }\nt(a) { return a; }\n",
+     left("2", "t", "the text before it reads as part of its header")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
