@@ -165,9 +165,16 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
       {"f() { return x(); }", {"call x@13 0"}},
       {"f() { g(); }", {"call g@6 0"}},
   };
+  // Words past the most that are held declare nothing: memory stays bounded.
+  std::string words;
+  for (int i = 0; i < 5000; ++i) words += "a ";
+  const std::string many = "f() { " + words + "g(); }";
+  const Row bounded{many.c_str(), {"call g@" + std::to_string(6 + words.size()) + " 0"}};
   NameSet macros;
   macros.add("DEBUG");
-  for (const Row& row : rows) {
+  std::vector<Row> all(std::begin(rows), std::end(rows));
+  all.push_back(bounded);
+  for (const Row& row : all) {
     std::string text = row.text;
     std::vector<std::string> expected = {"statement file 0-4: f ( ) {", "body 4"};
     expected.insert(expected.end(), row.body.begin(), row.body.end());

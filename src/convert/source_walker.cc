@@ -63,7 +63,7 @@ bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
   switch (held_shape_) {
     case HeldShape::WORDS:
       if (held_count_ == 0 || (name && (!is_keyword(text) || opens_declaration(text))) || is_mark('*')) {
-        fits = true;
+        fits = held_count_ < HELD_LIMIT;
         if (name) ++held_names_;
       } else if (is_mark('(')) {
         // The name of the function, after the words of its type.

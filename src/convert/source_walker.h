@@ -218,7 +218,7 @@ class SourceWalker {
     WalkToken token;
     std::string text;
   };
-  static constexpr size_t HELD_LIMIT = 4096;  // tokens: a longer statement declares nothing by its shape
+  static constexpr size_t HELD_LIMIT = 4096;  // tokens: a longer one declares nothing by its shape
   std::vector<Held> held_;
   size_t held_count_ = 0;  // of held_, those in use (the rest keep their storage)
   int held_names_ = 0;     // before the "("
