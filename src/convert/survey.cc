@@ -327,10 +327,11 @@ void Survey::finish() {
                !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
       // A prototype before the call is compiled where the definition may not be.
       d.kept_reason = "called above it from outside the conditional arms it is defined in";
-    } else if (place < caller_begins && (caller_begins > leading_calls_end(place) || tangled_before(place, caller_begins))) {
+    } else if ((place < caller_begins && (caller_begins > leading_calls_end(place) || tangled_before(place, caller_begins))) ||
+               std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), place)) {
       // Before the caller's statement as the analysis reads it, the walk's holds more than macro
-      // calls glued onto its header,
-      // or the walk has lost its way there: a line there may fall inside anything.
+      // calls glued onto its header, or the walk has lost its way there (or right before it, at a
+      // "}" that closes nothing): a line there may fall inside anything.
       d.kept_reason = "called above it, where the text before its caller reads as part of that one's header";
     } else if (std::binary_search(hash_statements_.begin(), hash_statements_.end(), place)) {
       // A line of its own before a "#" in the middle of a line makes a directive of that line.

@@ -149,6 +149,11 @@ const Case CASES[] = {
     // read it as a declaration of a header before the brace.
     {"NamesAloneAfterAStrayBrace", {C}, "F(1) }\nt(a) { return a; }\n", {}, "F(1) }\nt(a) { return a; }\n",
      left("2", "t", "the text before it reads as part of its header")},
+    // Nor is a prototype written before a caller there: in the next run, its line would be the
+    // statement after the brace.
+    {"CallerAfterAStrayBrace", {C}, "}M()t k(a){{mk(n)}}mk(n){", {}, "}M()t k(a){{mk(n)}}mk(n){",
+     left("1", "k", "the text before it reads as part of its header") +
+         left("1", "mk", "called above it, where the text before its caller reads as part of that one's header")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
