@@ -31,6 +31,19 @@ std::string head_of(const Definition& found) {
   return spell_type(tokens, ListParameter::NONE);
 }
 
+// Whether `type` holds only what a type is written with: words, blanks, "*", parentheses and
+// commas, and anything between brackets (an array's size).
+bool is_type_text(const std::string& type) {
+  int brackets = 0;
+  for (char c : type) {
+    if (c == '[') ++brackets;
+    if (c == ']') --brackets;
+    if (brackets > 0 || c == ']') continue;
+    if (!(is_word_char(c) || c == ' ' || c == '*' || c == '(' || c == ')' || c == ',' || c == '.')) return false;
+  }
+  return brackets == 0;
+}
+
 // Whether the word before the definition's name is "struct", "union" or "enum": the name is then
 // the tag of the type, and what follows no function's parameter list.
 bool names_a_tag(const Definition& found) {
@@ -289,6 +302,13 @@ void Converter::rewrite_definition(const Definition& found) {
         (!prototype_list_types(rewrite.text + ")", read_back_) || read_back_ != rewrite.types)) {
       rewrite.outcome = HeaderRewrite::LEFT;
       rewrite.reason = "its list would not read back with the types it declares";
+    }
+    // A parameter's declaration holds no initializer nor anything else but a type's words and
+    // marks (an array's size aside): `p(=);` is no declaration the walk reads as one.
+    if (rewrite.outcome == HeaderRewrite::REWRITTEN &&
+        !std::all_of(rewrite.types.begin(), rewrite.types.end(), is_type_text)) {
+      rewrite.outcome = HeaderRewrite::LEFT;
+      rewrite.reason = "a declaration it cannot split";
     }
     if (rewrite.outcome == HeaderRewrite::LEFT) {
       leave(rewrite.reason);

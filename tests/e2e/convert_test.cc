@@ -154,6 +154,9 @@ const Case CASES[] = {
     {"CallerAfterAStrayBrace", {C}, "}M()t k(a){{mk(n)}}mk(n){", {}, "}M()t k(a){{mk(n)}}mk(n){",
      left("1", "k", "the text before it reads as part of its header") +
          left("1", "mk", "called above it, where the text before its caller reads as part of that one's header")},
+    // A parameter's declaration holds nothing but a type's words and marks.
+    {"MarkAmongTheDeclarations", {C}, "t(p) p(=); { }\n", {}, "t(p) p(=); { }\n",
+     left("1", "t", "a declaration it cannot split")},
     {"EmptyInput", {C}, "", {}, ""},
     {"EndInsideTheHeader", {C}, "int f(a, b) int a;", {}, "int f(a, b) int a;"},
     {"TwoFilesOneAfterTheOther", {C, "a.c", "b.c"}, "",
