@@ -146,10 +146,10 @@ TEST(SourceWalker, Statements) {
 // them the words of no declaration. The same, whatever the pieces.
 TEST(SourceWalker, DeclarationsByTheirShape) {
   struct Row {
-    const char* text;
+    std::string text;
     std::vector<std::string> body;  // the events between "body" and "end"
   };
-  const Row rows[] = {
+  std::vector<Row> rows = {
       {"f() { FILE *open_log(), *g(void); x = open_log(); }",
        {"statement body 6-33: FILE * open_log ( ) , * g ( void )", "call open_log@38 0"}},
       {"f() { FAR char *s(); }", {"statement body 6-20: FAR char * s ( )"}},
@@ -168,14 +168,11 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
   // Words past the most that are held declare nothing: memory stays bounded.
   std::string words;
   for (int i = 0; i < 5000; ++i) words += "a ";
-  const std::string many = "f() { " + words + "g(); }";
-  const Row bounded{many.c_str(), {"call g@" + std::to_string(6 + words.size()) + " 0"}};
+  rows.push_back(Row{"f() { " + words + "g(); }", {"call g@" + std::to_string(6 + words.size()) + " 0"}});
   NameSet macros;
   macros.add("DEBUG");
-  std::vector<Row> all(std::begin(rows), std::end(rows));
-  all.push_back(bounded);
-  for (const Row& row : all) {
-    std::string text = row.text;
+  for (const Row& row : rows) {
+    const std::string& text = row.text;
     std::vector<std::string> expected = {"statement file 0-4: f ( ) {", "body 4"};
     expected.insert(expected.end(), row.body.begin(), row.body.end());
     expected.push_back("end");

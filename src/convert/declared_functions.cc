@@ -76,6 +76,18 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
 
 namespace {
 
+// Walks `text` as an input of its own, handing `visit` each statement it finds (null for one it
+// does not hand out).
+template <typename Visit>
+void walk_text(std::string_view text, Visit visit) {
+  WalkListener listener;
+  listener.context = &visit;
+  listener.statement = [](void* context, const WalkStatement* s) { (*static_cast<Visit*>(context))(s); };
+  SourceWalker walker(listener, nullptr);
+  walker.feed(text.data(), text.size(), 0);
+  walker.finish();
+}
+
 void note_names_at(FileDeclarations& declarations, const WalkStatement& s, int64_t offset) {
   int depth = 0;
   for (size_t i = 0; i < s.count; ++i) {
@@ -96,19 +108,9 @@ void note_names_at(FileDeclarations& declarations, const WalkStatement& s, int64
 void FileDeclarations::note_names(const WalkStatement& s) { note_names_at(*this, s, s.begin); }
 
 void FileDeclarations::note_written(std::string_view prototype, int64_t offset) {
-  struct Reading {
-    FileDeclarations& declarations;
-    int64_t offset;
-  } reading{*this, offset};
-  WalkListener listener;
-  listener.context = &reading;
-  listener.statement = [](void* context, const WalkStatement* s) {
-    Reading& r = *static_cast<Reading*>(context);
-    if (s != nullptr && !s->in_body) note_names_at(r.declarations, *s, r.offset);
-  };
-  SourceWalker walker(listener, nullptr);
-  walker.feed(prototype.data(), prototype.size(), 0);
-  walker.finish();
+  walk_text(prototype, [&](const WalkStatement* s) {
+    if (s != nullptr && !s->in_body) note_names_at(*this, *s, offset);
+  });
 }
 
 void FileDeclarations::note_macro(std::string_view name, int64_t offset) { known_names.note(name, offset); }
@@ -184,29 +186,20 @@ bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
 }
 
 bool declares_function(std::string_view text, std::string_view name) {
-  struct Reading {
-    std::string_view name;
-    int statements = 0;
-    bool declares = false;
-  } reading{name};
-  WalkListener listener;
-  listener.context = &reading;
-  listener.statement = [](void* context, const WalkStatement* s) {
-    Reading& r = *static_cast<Reading*>(context);
-    ++r.statements;
+  int statements = 0;
+  bool declares = false;
+  walk_text(text, [&](const WalkStatement* s) {
+    ++statements;
     size_t specifiers = 0;
     std::vector<Declarator> declarators;
     if (s == nullptr || s->in_body || s->ends_in_body || s->has_directive || !read_declarators(*s, specifiers, declarators)) return;
     for (const Declarator& d : declarators) {
       // Its own list is the one written last: in `int f ()(int);` it would be the "()".
       if (d.name != Declarator::NONE && d.list_open != Declarator::NONE && !d.macro_after_name &&
-          d.list_close + 1 == s->count && s->text(s->tokens[d.name]) == r.name) {
-        r.declares = true;
+          d.list_close + 1 == s->count && s->text(s->tokens[d.name]) == name) {
+        declares = true;
       }
     }
-  };
-  SourceWalker walker(listener, nullptr);
-  walker.feed(text.data(), text.size(), 0);
-  walker.finish();
-  return reading.statements == 1 && reading.declares;
+  });
+  return statements == 1 && declares;
 }

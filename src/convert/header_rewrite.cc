@@ -29,9 +29,6 @@ struct Piece {
 constexpr size_t NONE = static_cast<size_t>(-1);
 constexpr size_t LINE_WIDTH = 80;
 
-// Blanks and newlines, a carriage return too, as the word scanner takes them.
-bool is_space(char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; }
-
 // Cuts the header's text into `pieces`. It begins after a "(", so not at a line start.
 void cut(std::string_view text, std::vector<Piece>& pieces) {
   pieces.clear();
@@ -40,8 +37,8 @@ void cut(std::string_view text, std::vector<Piece>& pieces) {
     size_t begin = at;
     char c = text[at];
     Kind kind;
-    if (is_space(c)) {
-      for (; at < text.size() && is_space(text[at]); ++at) {
+    if (is_whitespace(c)) {
+      for (; at < text.size() && is_whitespace(text[at]); ++at) {
         if (text[at] == '\n') {
           line_start = true;
         } else if (text[at] != ' ' && text[at] != '\t') {

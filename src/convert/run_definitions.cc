@@ -60,9 +60,8 @@ bool RunDefinitions::is_macro(std::string_view name) const {
 }
 
 void RunDefinitions::note_macro_definition(std::string_view name, std::string_view replacement) {
-  auto is_blank = [](char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; };
-  while (!replacement.empty() && is_blank(replacement.front())) replacement.remove_prefix(1);
-  while (!replacement.empty() && is_blank(replacement.back())) replacement.remove_suffix(1);
+  while (!replacement.empty() && is_whitespace(replacement.front())) replacement.remove_prefix(1);
+  while (!replacement.empty() && is_whitespace(replacement.back())) replacement.remove_suffix(1);
   uint8_t& kinds = macro_kinds_.at(name, hash<uint8_t>(name));
   if (replacement == "register") {
     kinds |= STANDS_FOR_REGISTER;

@@ -52,7 +52,7 @@ bool SourceWalker::opens_declaration(std::string_view word) const {
 }
 
 bool SourceWalker::may_open_declaration(std::string_view word) const {
-  return !word.empty() && !(word[0] >= '0' && word[0] <= '9') && !is_keyword(word) &&
+  return !word.empty() && is_name_start(word[0]) && !is_keyword(word) &&
          !(statement_macros_ != nullptr && statement_macros_->contains(word));
 }
 

@@ -48,7 +48,7 @@ const char* skip_blanks(const char* p, const char* end) {
     p += 16;
   }
 #endif
-  while (p < end && (char_classes.blank[static_cast<unsigned char>(*p)] || *p == '\r')) ++p;
+  while (p < end && is_whitespace(*p)) ++p;
   return p;
 }
 
@@ -339,7 +339,7 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
 
 bool SourceWalker::resolve_any(const char* p, const char* end) {
   const char* next = p;  // seldom more than a blank or two
-  while (next < end && (char_classes.blank[static_cast<unsigned char>(*next)] || *next == '\r')) ++next;
+  while (next < end && is_whitespace(*next)) ++next;
   if (next == end) return true;                           // the next piece tells
   if (*next == '/' || *next == '\\') return false;        // a comment or a line splice: the tokens tell
   any_pending_ = false;

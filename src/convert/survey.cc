@@ -157,12 +157,9 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
                     std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
   run_.note_macro_definition(name, replacement);
-  size_t first = 0;
   // One that stands for nothing, or for words that open a declaration, may stand before them.
-  while (first < replacement.size() &&
-         (char_classes.blank[static_cast<unsigned char>(replacement[first])] || replacement[first] == '\r')) {
-    ++first;
-  }
+  size_t first = 0;
+  while (first < replacement.size() && is_whitespace(replacement[first])) ++first;
   size_t word_end = first;
   while (word_end < replacement.size() && is_word_char(replacement[word_end])) ++word_end;
   if (first < replacement.size() &&
@@ -352,19 +349,17 @@ void Survey::finish() {
     int64_t rewritten = rewritten_at[k];
     if (rewritten < 0) continue;
     int64_t holding = statement_holding(rewritten);
+    if (holding < 0) continue;
     // So does one whose statement, as the walk reads it, declares a function before it (a glued
     // call the walk took for a declarator): once rewritten, the statement declares nothing. And a
-    // list of names alone, with no declarations, after more than macro calls glued onto its header:
-    // with types, it may read as a declaration of a header before it.
-    if (holding >= 0 && holding < d.statement_begin &&
-        (tangled_before(holding, d.statement_begin) ||
-         std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding) ||
-         (d.names_alone && d.statement_begin > leading_calls_end(holding)))) {
-      d.kept_reason = "the text before it reads as part of its header";
-    }
-    // And such a list after a "}" that closes nothing: the walk has lost its way before it.
-    if (d.names_alone && holding >= 0 &&
-        std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), holding)) {
+    // list of names alone, with no declarations, after more than macro calls glued onto its header
+    // or after a "}" that closes nothing: with types, it may read as a declaration of a header
+    // before it.
+    bool begun_before = holding < d.statement_begin;
+    if ((begun_before && (tangled_before(holding, d.statement_begin) ||
+                          std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding))) ||
+        (d.names_alone && ((begun_before && d.statement_begin > leading_calls_end(holding)) ||
+                           std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), holding)))) {
       d.kept_reason = "the text before it reads as part of its header";
     }
   }

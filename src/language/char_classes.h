@@ -34,5 +34,9 @@ constexpr SingleCharacters single_characters = [] {
 // both builds of the reader among them, has its own.
 static constexpr bool is_word_char(char c) { return char_classes.word[static_cast<unsigned char>(c)]; }
 
+// Whether `c` is whitespace: a blank, a tab, a newline, a vertical tab, a form feed or a carriage
+// return.
+static constexpr bool is_whitespace(char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; }
+
 // Whether `c` may begin a name: a word character that is no digit.
 static constexpr bool is_name_start(char c) { return is_word_char(c) && !(c >= '0' && c <= '9'); }
