@@ -26,8 +26,18 @@ class NameTable {
       h ^= h >> 31;
     }
     if (n > 0) {
-      uint64_t word = 0;
-      for (size_t i = 0; i < n; ++i) word |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+      // The last 1 to 7 bytes, as the low bytes of a word, in two loads that may overlap.
+      uint64_t word;
+      if (n >= 4) {
+        uint32_t low, high;
+        memcpy(&low, p, 4);
+        memcpy(&high, p + n - 4, 4);
+        word = low | (static_cast<uint64_t>(high) >> (8 * (8 - n))) << 32;
+      } else {
+        word = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) |
+               static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << (8 * (n / 2)) |
+               static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << (8 * (n - 1));
+      }
       h = (h ^ word) * 0x94d049bb133111ebu;
       h ^= h >> 29;
     }

@@ -13,21 +13,30 @@ class NameSet {
   void add(std::string_view name) {
     if (name.empty()) return;
     names_.at(name, NameTable<bool>::hash_of(name)) = true;
-    lengths_ |= length_bit(name);
+    size_t bit = filter_bit(name);
+    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   }
   bool contains(std::string_view name) const {
-    // Most words a body's statements begin with have a length no typedef name has.
-    if ((lengths_ & length_bit(name)) == 0) return false;
+    // Most words a body's statements begin with differ from every typedef name in their length
+    // or in their first or last byte: the filter tells without hashing them.
+    if (name.empty()) return false;
+    size_t bit = filter_bit(name);
+    if ((filter_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return false;
     return names_.find(name, NameTable<bool>::hash_of(name)) != nullptr;
   }
   void clear() {
     names_.clear();
-    lengths_ = 0;
+    for (uint64_t& bits : filter_) bits = 0;
   }
 
  private:
-  static uint64_t length_bit(std::string_view name) { return uint64_t{1} << (name.size() < 63 ? name.size() : 63); }
+  static constexpr size_t FILTER_BITS = 1024;
+  // REQUIRES: `name` is not empty.
+  static size_t filter_bit(std::string_view name) {
+    return (name.size() * 131 + static_cast<unsigned char>(name.front()) * 31 +
+            static_cast<unsigned char>(name.back())) % FILTER_BITS;
+  }
 
   NameTable<bool> names_;
-  uint64_t lengths_ = 0;  // a bit for each length of name added, the longest sharing the last
+  uint64_t filter_[FILTER_BITS / 64] = {};  // a bit for each name added, by its length and ends
 };

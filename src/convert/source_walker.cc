@@ -10,15 +10,6 @@
 // The walk's structure: statements, bodies and calls from the tokens that the reading of bytes
 // hands it (see source_walker_bytes.cc), and the directive lines' conditionals and macros.
 
-namespace {
-
-bool is_storage_class(std::string_view word) {
-  return word == "extern" || word == "static" || word == "register" || word == "auto" ||
-         word == "typedef";
-}
-
-}  // namespace
-
 // Words that a "(" follows without making a call: statements and operators, and the words of
 // types and declarations.
 bool SourceWalker::is_keyword(std::string_view word) {
@@ -43,12 +34,36 @@ SourceWalker::SourceWalker(const WalkListener& listener, const NameSet* type_nam
     : listener_(listener), type_names_(type_names), statement_macros_(statement_macros) {}
 
 bool SourceWalker::opens_declaration(std::string_view word) const {
-  // Statements most often begin with a word no type is named by.
-  if (word.size() <= 6 && (word == "if" || word == "return" || word == "for" || word == "while" || word == "break")) {
-    return false;
+  // A type keyword or a storage class, or else a typedef name; statements most often begin with
+  // a word that is none, and a keyword's length tells which few it may be.
+  switch (word.size()) {
+    case 2:
+      if (word == "if") return false;
+      break;
+    case 3:
+      if (word == "int") return true;
+      if (word == "for") return false;
+      break;
+    case 4:
+      if (word == "char" || word == "enum" || word == "long" || word == "void" || word == "auto") return true;
+      break;
+    case 5:
+      if (word == "const" || word == "float" || word == "short" || word == "union" || word == "_Bool") return true;
+      if (word == "while" || word == "break") return false;
+      break;
+    case 6:
+      if (word == "double" || word == "signed" || word == "struct" || word == "extern" || word == "static") return true;
+      if (word == "return") return false;
+      break;
+    case 7:
+      if (word == "typedef") return true;
+      break;
+    case 8:
+      if (word == "unsigned" || word == "volatile" || word == "register") return true;
+      break;
+    default: break;
   }
-  return is_type_keyword(word) || is_storage_class(word) || word == "_Bool" ||
-         (type_names_ != nullptr && type_names_->contains(word));
+  return type_names_ != nullptr && type_names_->contains(word);
 }
 
 bool SourceWalker::may_open_declaration(std::string_view word) const {
@@ -450,8 +465,15 @@ void SourceWalker::directive_line() {
   }
   if (dead_ || listener_.define == nullptr || directive_too_long_ || directive != "define") return;
   // The line's text without its comments and line splices.
-  std::string line;
+  std::string& line = define_line_;
+  line.clear();
   for (size_t i = 0; i < directive_.size(); ++i) {
+    // A run of bytes that are none of these, at once.
+    size_t run = i;
+    while (run < directive_.size() && directive_[run] != '\\' && directive_[run] != '/' && directive_[run] != '\n') ++run;
+    line.append(directive_, i, run - i);
+    if (run == directive_.size()) break;
+    i = run;
     char c = directive_[i];
     if (c == '\\' && i + 1 < directive_.size() && directive_[i + 1] == '\n') {
       ++i;
@@ -481,7 +503,8 @@ void SourceWalker::directive_line() {
   skip_blanks();
   std::string_view name = word();
   if (name.empty()) return;
-  std::vector<std::string> parameters;
+  std::vector<std::string>& parameters = define_parameters_;
+  parameters.clear();
   if (i < line.size() && line[i] == '(') {
     ++i;
     for (;;) {
@@ -501,6 +524,5 @@ void SourceWalker::directive_line() {
     if (i >= line.size()) return;
     ++i;
   }
-  std::string name_text(name);
-  listener_.define(listener_.context, name_text, directive_begin_, parameters, std::string_view(line).substr(i));
+  listener_.define(listener_.context, name, directive_begin_, parameters, std::string_view(line).substr(i));
 }

@@ -165,6 +165,10 @@ class SourceWalker {
   bool directive_escape_ = false;
   bool directive_slash_ = false;         // the last byte was a "/" that may open a comment
   bool directive_line_comment_ = false;  // in a "//" comment on a directive line
+  // A "#define" line's text without comments and line splices, and its macro's parameters: kept
+  // from one line to the next for their storage.
+  std::string define_line_;
+  std::vector<std::string> define_parameters_;
 
   // The arms of conditionals open, and the number the next arm takes.
   std::vector<uint32_t> arms_;

@@ -166,9 +166,8 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
       (walker_ == nullptr || !walker_->opens_declaration(replacement.substr(first, word_end - first)))) {
     run_.statement_macros.add(name);
   }
-  std::vector<std::string_view> calls;
-  calls_in(replacement, parameters, calls);
-  for (std::string_view callee : calls) {
+  calls_in(replacement, parameters, macro_calls_);
+  for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
   }
 }
