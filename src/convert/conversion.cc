@@ -34,6 +34,25 @@ int Conversion::learn(size_t input, int fd, unsigned char* buffer, size_t capaci
   return 0;
 }
 
+void Conversion::plan() {
+  run_.plan_definitions();
+  // A declaration left as it is written agrees with no prototype that keeps a narrow type where
+  // it gives the promoted one, or gives none: such a definition stays in old style, and so may
+  // leave other declarations as they are, until none does.
+  // What the prototypes to be written make known counts, as it will.
+  while (run_.has_narrow_rewrites()) {
+    bool kept = false;
+    run_.note_prototypes(true);
+    for (size_t input = 0; input < run_.files.size(); ++input) {
+      Rewriter rewriter(run_, input);
+      for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_narrow_definitions(*d, input) || kept;
+    }
+    run_.note_prototypes(false);
+    if (!kept) break;
+  }
+  run_.plan_prototypes();
+}
+
 Rewriter& Conversion::rewriter(size_t input) {
   if (rewriter_ == nullptr || rewriting_ != input) {
     rewriter_ = std::make_unique<Rewriter>(run_, input);

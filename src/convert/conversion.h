@@ -23,7 +23,7 @@ class Conversion {
 
   // After every input was learnt: what the calls of the whole run keep in old style, and the
   // prototypes the inputs need.
-  void plan() { run_.plan(); }
+  void plan();
 
   // Whether input `input` changes once converted (every input learnt and the plan made first).
   bool changes(size_t input);

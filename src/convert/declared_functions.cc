@@ -32,7 +32,23 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
     f.name.assign(s.text(name));
     f.name_at = name.begin;
     f.macro_after_name = d.macro_after_name;
-    if (!d.macro_after_name) {
+    if (d.macro_after_name) {
+      // The list in the macro's double parentheses, alone in its group: f PARAMS ((char c)).
+      size_t open = d.name + 3;
+      size_t close = open;
+      for (int depth = 0; close < s.count; ++close) {
+        if (s.is(close, '(')) ++depth;
+        if (s.is(close, ')') && --depth == 0) break;
+      }
+      if (s.is(open - 1, '(') && s.is(open, '(') && s.is(close + 1, ')')) {
+        list.clear();
+        for (size_t i = open + 1; i < close; ++i) list.push_back(list_token(s, s.tokens[i]));
+        if (read_parameters(list, parameters)) {
+          f.list_read = true;
+          for (const ListParameter& p : parameters) f.list_types.push_back(p.type);
+        }
+      }
+    } else {
       f.empty_list = d.list_close == d.list_open + 1;
       size_t after = d.list_close + 1;
       f.more_after_list = after < s.count && !s.is(after, ',') && !s.is(after, ')') &&
@@ -43,6 +59,8 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
       for (size_t i = d.list_open + 1; i < d.list_close; ++i) list.push_back(list_token(s, s.tokens[i]));
       if (read_parameters(list, parameters)) {
         f.parameters = static_cast<int>(parameters.size());
+        f.list_read = !f.empty_list;
+        for (const ListParameter& p : parameters) f.list_types.push_back(p.type);
         for (size_t i = 0; i < parameters.size(); ++i) {
           const ListParameter& p = parameters[i];
           if (p.type != "int" && p.type != "double") continue;
@@ -72,6 +90,14 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   statements.push_back(DeclarationStatement{s.begin, s.end, s.has_directive, s.after_stray_brace, typed,
                                             s.tokens[declarators.front().first].begin, first,
                                             this->declarators.size() - first});
+}
+
+bool FunctionDeclarator::keeps_narrow_types_of(const std::vector<std::string>& types) const {
+  if (!list_read || list_types.size() != types.size()) return false;
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (!promoted_type(types[i]).empty() && list_types[i] != types[i]) return false;
+  }
+  return true;
 }
 
 namespace {

@@ -41,6 +41,14 @@ struct FunctionDeclarator {
   int64_t list_end = 0;          // where its ")" stands
   int parameters = -1;           // the parameters its list declares; -1 where it cannot be cut
   std::vector<WideParameter> wide;
+  // The types its list declares, where it could be read: its own list, or the one in the
+  // macro's double parentheses (`f PARAMS ((char c))`).
+  bool list_read = false;
+  std::vector<std::string> list_types;
+
+  // Whether what it declares agrees with a definition that declares `types` in prototype form,
+  // as far as their narrow types go: only a list that gives each of them agrees with one.
+  bool keeps_narrow_types_of(const std::vector<std::string>& types) const;
 };
 
 // A declaration statement with at least one function's declarator.
@@ -66,6 +74,8 @@ class KnownNames {
   bool known_before(std::string_view name, int64_t offset) const;
   // Done noting: the table's memory goes; with `keep` false, the names go too.
   void seal(bool keep);
+  // Those noted once sealed are forgotten.
+  void forget_late() { late_.clear(); }
 
  private:
   struct Sealed {
@@ -98,6 +108,11 @@ struct FileDeclarations {
   // Notes those of `prototype`, which the conversion writes before what stands at `offset`: the
   // next conversion reads them there, so they count as known to it already.
   void note_written(std::string_view prototype, int64_t offset);
+  // Forgets what every such prototype made known.
+  void forget_written() {
+    known_names.forget_late();
+    known_tags.forget_late();
+  }
   // A macro defined at `offset` is known after it.
   void note_macro(std::string_view name, int64_t offset);
   // Whether every tag and name that `type` names is known before `offset`.

@@ -97,20 +97,29 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     more_after_a_list = more_after_a_list || d.more_after_list;
     DefinitionLookup found = run_.lookup(d.name, file_);
     if (found.outcome == DefinitionLookup::NONE) continue;
+    // Every declaration below that is left as it is, but where its definition is not converted.
+    size_t left_before = left_.size();
+    auto note_left = [&] {
+      if (left_.size() > left_before) left_as_written_.push_back(&d);
+    };
     if (d.macro_after_name) {
       leave(d, "a macro builds it");
+      note_left();
       continue;
     }
     if (s.has_directive) {
       leave(d, "a directive line inside it");
+      note_left();
       continue;
     }
     if (s.after_stray_brace) {
       leave(d, "a \"}\" before it closes nothing");
+      note_left();
       continue;
     }
     if (found.outcome == DefinitionLookup::DISAGREE) {
       leave(d, "the definitions disagree");
+      note_left();
       continue;
     }
     if (found.outcome == DefinitionLookup::OLD_STYLE) {
@@ -123,6 +132,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     }
     if (d.empty_list && d.more_after_list) {
       leave(d, "a word or mark follows its list");
+      note_left();
       continue;
     }
     const FileDefinition& definition = *found.definition;
@@ -133,13 +143,17 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       std::string types = run_.declared_types(definition.types);
       if (!declarations.knows(types, s.begin)) {
         leave(d, "a type its definition names is not declared above it");
+        note_left();
         continue;
       }
       edits.push_back(Edit{d.list_begin, d.list_end, std::move(types)});
       continue;
     }
     if (definition.form != DefinitionForm::PROTOTYPE) continue;
-    if (d.parameters < 0 || static_cast<size_t>(d.parameters) != definition.types.size()) continue;
+    if (d.parameters < 0 || static_cast<size_t>(d.parameters) != definition.types.size()) {
+      left_as_written_.push_back(&d);  // a list it cannot read, or one of other parameters
+      continue;
+    }
     // A promoted type where the definition keeps the narrow one gets the narrow one.
     for (const WideParameter& p : d.wide) {
       const std::string& declared = definition.types[p.index];
@@ -147,6 +161,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       if (promoted.empty() || p.type != promoted || declared == promoted) continue;
       if (!declarations.knows(declared, s.begin)) {
         leave(d, "a type its definition names is not declared above it");
+        left_as_written_.push_back(&d);
         continue;
       }
       std::string text = declared;

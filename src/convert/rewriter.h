@@ -33,6 +33,10 @@ class Rewriter {
   // order of their lines. Complete once the input was written.
   std::vector<FileMessage> messages() const;
 
+  // The declarators of the run's functions in the input's declarations that are left as they are
+  // written, though their definitions are in prototype form.
+  const std::vector<const FunctionDeclarator*>& left_as_written() const { return left_as_written_; }
+
  private:
   // A message about a declaration, whose line is counted as the bytes pass.
   struct Left {
@@ -55,6 +59,7 @@ class Rewriter {
   const FileFindings& findings_;
   std::vector<Edit> declaration_edits_;  // in the order of their offsets
   std::vector<Left> left_;               // in the order of their offsets
+  std::vector<const FunctionDeclarator*> left_as_written_;
   bool to_output_ = true;
   size_t next_edit_ = 0;  // of the findings' edits
   size_t next_declaration_edit_ = 0;

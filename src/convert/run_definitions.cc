@@ -31,12 +31,8 @@ void RunDefinitions::learn(size_t file) {
 
 DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) const {
   DefinitionLookup result;
-  const std::vector<DefinitionPlace>* places = by_name_.find(name, hash<std::vector<DefinitionPlace>>(name));
-  if (places == nullptr) return result;
-  bool own = std::any_of(places->begin(), places->end(), [&](const DefinitionPlace& p) { return p.file == file; });
-  for (const DefinitionPlace& p : *places) {
+  for_each_place_seen(name, file, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
-    if (own ? p.file != file : d.is_static) continue;
     if (result.definition == nullptr) {
       result.definition = &d;
       result.outcome = d.form == DefinitionForm::OLD_STYLE ? DefinitionLookup::OLD_STYLE
@@ -44,9 +40,10 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) cons
                                                            : DefinitionLookup::FOUND;
     } else if (!same_declaration(*result.definition, d) || d.calls_disagree != result.definition->calls_disagree) {
       result.outcome = DefinitionLookup::DISAGREE;
-      return result;
+      return false;
     }
-  }
+    return true;
+  });
   return result;
 }
 
@@ -144,11 +141,21 @@ std::vector<int64_t> header_rewrites(const FileFindings& file) {
   return at;
 }
 
-void RunDefinitions::plan() {
-  for (FileFindings& file : files) {
-    std::vector<Edit> insertions;
+void RunDefinitions::keep_old_style(size_t file, size_t index, const std::string& reason) {
+  FileFindings& findings = files[file];
+  FileDefinition& d = findings.definitions[index];
+  d.form = DefinitionForm::OLD_STYLE;
+  d.types.clear();
+  findings.messages.push_back(FileMessage{d.line, d.name, "left in old style: " + reason});
+  findings.edits.erase(std::remove_if(findings.edits.begin(), findings.edits.end(),
+                                      [&](const Edit& e) { return e.definition == index; }),
+                       findings.edits.end());
+}
+
+void RunDefinitions::plan_definitions() {
+  for (size_t f = 0; f < files.size(); ++f) {
+    FileFindings& file = files[f];
     std::vector<int64_t> rewritten_at = header_rewrites(file);
-    std::vector<bool> left(file.definitions.size(), false);  // its edits go
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       FileDefinition& d = file.definitions[k];
       if (d.form != DefinitionForm::PROTOTYPE) continue;
@@ -162,36 +169,90 @@ void RunDefinitions::plan() {
         }
       }
       if (reason.empty()) reason = d.kept_reason;
-      std::string prototype;
-      if (reason.empty() && d.prototype_at >= 0) {
-        prototype = d.head + "(" + declared_types(d.types) + ");";
-        // Its head or its types hold what a declaration cannot: the prototype would be none.
-        if (!declares_function(prototype, d.name)) reason = "called above it, and its prototype would not read as one";
+      // Its head or its types hold what a declaration cannot: the prototype would be none.
+      if (reason.empty() && d.prototype_at >= 0 && !declares_function(prototype_of(d), d.name)) {
+        reason = "called above it, and its prototype would not read as one";
       }
-      if (!reason.empty()) {
-        if (rewritten_at[k] < 0) {  // in prototype form as written: it stays so, and declares nothing
-          d.calls_disagree = true;
-          continue;
-        }
-        left[k] = true;
-        d.form = DefinitionForm::OLD_STYLE;
-        d.types.clear();
-        file.messages.push_back(FileMessage{d.line, d.name, "left in old style: " + reason});
+      if (reason.empty()) continue;
+      if (rewritten_at[k] < 0) {  // in prototype form as written: it stays so, and declares nothing
+        d.calls_disagree = true;
         continue;
       }
-      if (d.prototype_at < 0) continue;
+      keep_old_style(f, k, reason);
+    }
+  }
+}
+
+bool RunDefinitions::has_narrow_rewrites() const {
+  for (const FileFindings& file : files) {
+    std::vector<int64_t> rewritten_at = header_rewrites(file);
+    for (size_t k = 0; k < file.definitions.size(); ++k) {
+      const FileDefinition& d = file.definitions[k];
+      if (d.form == DefinitionForm::PROTOTYPE && rewritten_at[k] >= 0 &&
+          std::any_of(d.types.begin(), d.types.end(), [](const std::string& t) { return !promoted_type(t).empty(); })) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool RunDefinitions::keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file) {
+  bool kept = false;
+  for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
+    FileFindings& findings = files[p.file];
+    const FileDefinition& d = findings.definitions[p.index];
+    if (d.form == DefinitionForm::PROTOTYPE && header_rewrites(findings)[p.index] >= 0 &&
+        std::any_of(d.types.begin(), d.types.end(), [](const std::string& t) { return !promoted_type(t).empty(); }) &&
+        !declarator.keeps_narrow_types_of(d.types)) {
+      keep_old_style(p.file, p.index, "a declaration of it is left as it is, which its narrow parameter types would not match");
+      kept = true;
+    }
+    return true;
+  });
+  return kept;
+}
+
+namespace {
+
+// Whether a prototype of `d` is written, before its first call.
+bool writes_prototype(const FileDefinition& d) {
+  return d.form == DefinitionForm::PROTOTYPE && d.prototype_at >= 0 && !d.calls_disagree;
+}
+
+}  // namespace
+
+void RunDefinitions::note_prototypes(bool noted) {
+  for (FileFindings& file : files) {
+    if (!noted) {
+      file.declarations.forget_written();
+      continue;
+    }
+    for (const FileDefinition& d : file.definitions) {
+      if (writes_prototype(d)) file.declarations.note_written(prototype_of(d), d.prototype_at);
+    }
+  }
+}
+
+void RunDefinitions::plan_prototypes() {
+  for (FileFindings& file : files) {
+    std::vector<Edit> insertions;
+    for (const FileDefinition& d : file.definitions) {
+      if (!writes_prototype(d)) continue;
+      std::string prototype = prototype_of(d);
       file.declarations.note_written(prototype, d.prototype_at);
       Edit insertion{d.prototype_at, d.prototype_at, std::move(prototype), Edit::NO_DEFINITION};
       insertion.own_line = true;
       insertions.push_back(std::move(insertion));
     }
-    file.edits.erase(std::remove_if(file.edits.begin(), file.edits.end(),
-                                    [&](const Edit& e) { return e.definition < left.size() && left[e.definition]; }),
-                     file.edits.end());
     file.edits.insert(file.edits.end(), insertions.begin(), insertions.end());
     // In the order of their offsets; at one offset, the lines of their own first.
     std::stable_sort(file.edits.begin(), file.edits.end(), [](const Edit& a, const Edit& b) {
       return a.begin != b.begin ? a.begin < b.begin : a.own_line > b.own_line;
     });
   }
+}
+
+std::string RunDefinitions::prototype_of(const FileDefinition& d) const {
+  return d.head + "(" + declared_types(d.types) + ");";
 }

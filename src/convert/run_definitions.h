@@ -50,10 +50,25 @@ class RunDefinitions {
 
   // An input that does not define `name` calls it with `fewest` to `most` arguments.
   void add_calls(std::string_view name, int fewest, int most);
-  // After every input was learnt: each definition that its calls, or the lack of a place for its
-  // prototype, keep in old style is kept so (its edits dropped, with a message), and the
-  // prototypes of the others that are called above them are added to their inputs' edits.
-  void plan();
+  // After every input was learnt, the plan in three steps. First, each definition that its calls,
+  // or the lack of a place for its prototype, keep in old style is kept so (its edits dropped,
+  // with a message).
+  void plan_definitions();
+  // Then, while any is: whether a definition rewritten with a narrow parameter type (char, short,
+  // float, or a typedef name of one) is left, whose declarations in input `file` as the second
+  // reading leaves them (a macro builds one: `int lowc __P((int));`) say something else.
+  bool has_narrow_rewrites() const;
+  // Those of them that `declarator`, in a declaration of input `file` left as it is written, goes
+  // by are kept in old style, but where its list gives their narrow types: a declaration that
+  // gives a promoted type, or none, agrees with an old-style definition alone. Returns whether
+  // any was.
+  bool keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file);
+  // With `noted`, what the prototypes that the plan so far writes make known is noted, as for the
+  // second reading; without, it is forgotten again.
+  void note_prototypes(bool noted);
+  // Last, the prototypes of the definitions that are called above them are added to their
+  // inputs' edits.
+  void plan_prototypes();
 
   // A macro's replacement text calls `callee`.
   void add_macro_call(std::string_view macro, std::string_view callee);
@@ -73,6 +88,23 @@ class RunDefinitions {
   NameSet statement_macros;
 
  private:
+  // Calls `visit` with each definition of `name` that a declaration in input `file` goes by: those
+  // of the input itself, or else the non-static ones of the others; `visit` returns whether to go on.
+  template <typename Visit>
+  void for_each_place_seen(std::string_view name, size_t file, Visit visit) const {
+    const std::vector<DefinitionPlace>* places = by_name_.find(name, NameTable<std::vector<DefinitionPlace>>::hash_of(name));
+    if (places == nullptr) return;
+    bool own = false;
+    for (const DefinitionPlace& p : *places) own = own || p.file == file;
+    for (const DefinitionPlace& p : *places) {
+      if (own ? p.file != file : files[p.file].definitions[p.index].is_static) continue;
+      if (!visit(p)) return;
+    }
+  }
+  void keep_old_style(size_t file, size_t index, const std::string& reason);
+  // The prototype of a definition in prototype form, as the conversion writes it.
+  std::string prototype_of(const FileDefinition& d) const;
+
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;
   // For each macro defined: STANDS_FOR_REGISTER where some definition is "register", and

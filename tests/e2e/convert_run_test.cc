@@ -193,13 +193,28 @@ const Case CASES[] = {
       {"a.c", "#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(b) struct buffer *b; { }\n"}},
      "void flush();\n#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(struct buffer *b) { }\n",
      left("h.h", "1", "flush", "a type its definition names is not declared above it")},
-    {"MacroBuildsTheDeclaration", {C, "a.c"}, "",
-     {{"a.c", "int f PARAMS((int));\nf(c) char c; { return c; }\n"}},
-     "int f PARAMS((int));\nint f(char c) { return c; }\n", left("a.c", "1", "f", "a macro builds it")},
+    // A declaration left as it is agrees with a definition that keeps a narrow type only where
+    // its list gives that type (in a macro's double parentheses too): else the definition stays
+    // in old style, which a promoted type or "()" agrees with.
+    {"MacroBuildsTheDeclaration", {C, "h.h", "a.c"}, "",
+     {{"h.h", "int f PARAMS((int));\nint g PARAMS((char, long));\nint h PARAMS((int));\nint k PARAMS(());\n"},
+      {"a.c", "#include \"h.h\"\nf(c) char c; { return c; }\ng(c, n) char c; long n; { return c; }\n"
+              "h(n) int n; { return n; }\nk(c) char c; { return c; }\n"}},
+     "int f PARAMS((int));\nint g PARAMS((char, long));\nint h PARAMS((int));\nint k PARAMS(());\n"
+     "#include \"h.h\"\nf(c) char c; { return c; }\nint g(char c, long n) { return c; }\n"
+     "int h(int n) { return n; }\nk(c) char c; { return c; }\n",
+     left("h.h", "1", "f", "a macro builds it") + left("h.h", "2", "g", "a macro builds it") +
+         left("h.h", "3", "h", "a macro builds it") + left("h.h", "4", "k", "a macro builds it") +
+         "a.c:2: f: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"
+         "a.c:5: k: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     {"DirectiveInsideTheDeclaration", {C, "a.c"}, "",
-     {{"a.c", "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(c) char c; { return c; }\n"}},
-     "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(char c) { return c; }\n",
-     left("a.c", "1", "f", "a directive line inside it")},
+     {{"a.c", "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(c) char c; { return c; }\n"
+              "int g(\n#ifdef WIDE\n#endif\n);\nint g(p) char *p; { return *p; }\n"}},
+     "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(c) char c; { return c; }\n"
+     "int g(\n#ifdef WIDE\n#endif\n);\nint g(char *p) { return *p; }\n",
+     left("a.c", "1", "f", "a directive line inside it") +
+         "a.c:6: f: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n" +
+         left("a.c", "7", "g", "a directive line inside it")},
     // A tag that a macro call makes is no function's name.
     {"TagThatAMacroMakes", {C, "a.c"}, "",
      {{"a.c", "#define PREFIX(name) byte_##name\nunion PREFIX(fail_stack_elt)\n{\n  int integer;\n};\n"
