@@ -66,6 +66,7 @@ class NameTable {
     return entry.value;
   }
 
+  bool empty() const { return used_ == 0; }
   void clear() {
     entries_.clear();
     used_ = 0;

@@ -1,5 +1,6 @@
 #include "convert/conversion.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "analysis/declaration_scanner.h"
@@ -38,16 +39,23 @@ void Conversion::plan() {
   run_.plan_definitions();
   // A declaration left as it is written agrees with no prototype that keeps a narrow type where
   // it gives the promoted one, or gives none: such a definition stays in old style, and so may
-  // leave other declarations as they are, until none does.
-  // What the prototypes to be written make known counts, as it will.
-  while (run_.has_narrow_rewrites()) {
+  // leave other declarations as they are, until none does. Only the inputs that declare such a
+  // definition's name are read for it, each with what the prototypes to be written there make
+  // known, as the second reading will.
+  for (NameSet narrow = run_.narrow_rewrites(); !narrow.empty(); narrow = run_.narrow_rewrites()) {
     bool kept = false;
-    run_.note_prototypes(true);
     for (size_t input = 0; input < run_.files.size(); ++input) {
-      Rewriter rewriter(run_, input);
-      for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_narrow_definitions(*d, input) || kept;
+      const std::vector<FunctionDeclarator>& declared = run_.files[input].declarations.declarators;
+      if (std::none_of(declared.begin(), declared.end(), [&](const FunctionDeclarator& d) { return narrow.contains(d.name); })) {
+        continue;
+      }
+      run_.note_prototypes(input, true);
+      {
+        Rewriter rewriter(run_, input);
+        for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_narrow_definitions(*d, input) || kept;
+      }
+      run_.note_prototypes(input, false);
     }
-    run_.note_prototypes(false);
     if (!kept) break;
   }
   run_.plan_prototypes();

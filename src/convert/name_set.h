@@ -24,6 +24,7 @@ class NameSet {
     if ((filter_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return false;
     return names_.find(name, NameTable<bool>::hash_of(name)) != nullptr;
   }
+  bool empty() const { return names_.empty(); }
   void clear() {
     names_.clear();
     for (uint64_t& bits : filter_) bits = 0;

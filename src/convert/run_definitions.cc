@@ -183,18 +183,19 @@ void RunDefinitions::plan_definitions() {
   }
 }
 
-bool RunDefinitions::has_narrow_rewrites() const {
+NameSet RunDefinitions::narrow_rewrites() const {
+  NameSet names;
   for (const FileFindings& file : files) {
     std::vector<int64_t> rewritten_at = header_rewrites(file);
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       const FileDefinition& d = file.definitions[k];
       if (d.form == DefinitionForm::PROTOTYPE && rewritten_at[k] >= 0 &&
           std::any_of(d.types.begin(), d.types.end(), [](const std::string& t) { return !promoted_type(t).empty(); })) {
-        return true;
+        names.add(d.name);
       }
     }
   }
-  return false;
+  return names;
 }
 
 bool RunDefinitions::keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file) {
@@ -222,15 +223,14 @@ bool writes_prototype(const FileDefinition& d) {
 
 }  // namespace
 
-void RunDefinitions::note_prototypes(bool noted) {
-  for (FileFindings& file : files) {
-    if (!noted) {
-      file.declarations.forget_written();
-      continue;
-    }
-    for (const FileDefinition& d : file.definitions) {
-      if (writes_prototype(d)) file.declarations.note_written(prototype_of(d), d.prototype_at);
-    }
+void RunDefinitions::note_prototypes(size_t file, bool noted) {
+  FileFindings& findings = files[file];
+  if (!noted) {
+    findings.declarations.forget_written();
+    return;
+  }
+  for (const FileDefinition& d : findings.definitions) {
+    if (writes_prototype(d)) findings.declarations.note_written(prototype_of(d), d.prototype_at);
   }
 }
 

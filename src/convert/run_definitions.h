@@ -54,18 +54,18 @@ class RunDefinitions {
   // or the lack of a place for its prototype, keep in old style is kept so (its edits dropped,
   // with a message).
   void plan_definitions();
-  // Then, while any is: whether a definition rewritten with a narrow parameter type (char, short,
-  // float, or a typedef name of one) is left, whose declarations in input `file` as the second
-  // reading leaves them (a macro builds one: `int lowc __P((int));`) say something else.
-  bool has_narrow_rewrites() const;
+  // Then, while any is left: the names of the definitions rewritten with a narrow parameter type
+  // (char, short, float, or a typedef name of one), which a declaration that the second reading
+  // leaves as it is may not match (a macro builds one: `int lowc __P((int));`).
+  NameSet narrow_rewrites() const;
   // Those of them that `declarator`, in a declaration of input `file` left as it is written, goes
   // by are kept in old style, but where its list gives their narrow types: a declaration that
   // gives a promoted type, or none, agrees with an old-style definition alone. Returns whether
   // any was.
   bool keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file);
-  // With `noted`, what the prototypes that the plan so far writes make known is noted, as for the
-  // second reading; without, it is forgotten again.
-  void note_prototypes(bool noted);
+  // With `noted`, what the prototypes that the plan so far writes in input `file` make known is
+  // noted, as for the second reading; without, it is forgotten again.
+  void note_prototypes(size_t file, bool noted);
   // Last, the prototypes of the definitions that are called above them are added to their
   // inputs' edits.
   void plan_prototypes();
