@@ -70,6 +70,35 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
         }
       }
     }
+    // A macro's call that may build the declaration of the name inside it, with its list or
+    // without (`FDECL(f, (char *, BOOLEAN_P))`, `NDECL(f)`): a declarator of its own.
+    size_t inner = d.list_open + 1;
+    bool with_list = s.is(inner + 1, ',') && s.is(inner + 2, '(');
+    if (!d.macro_after_name && s.is_name(inner) && (inner + 1 == d.list_close || with_list)) {
+      size_t close = inner + 2;
+      for (int depth = 0; with_list && close < d.list_close; ++close) {
+        if (s.is(close, '(')) ++depth;
+        if (s.is(close, ')') && --depth == 0) break;
+      }
+      if (!with_list || close + 1 == d.list_close) {
+        FunctionDeclarator built;
+        built.name.assign(s.text(s.tokens[inner]));
+        built.name_at = s.tokens[inner].begin;
+        built.macro_after_name = true;
+        built.built_by = f.name;
+        if (with_list) {
+          list.clear();
+          for (size_t i = inner + 3; i < close; ++i) list.push_back(list_token(s, s.tokens[i]));
+          if (read_parameters(list, parameters)) {
+            built.list_read = true;
+            for (const ListParameter& p : parameters) built.list_types.push_back(p.type);
+          }
+        }
+        this->declarators.push_back(std::move(f));
+        this->declarators.push_back(std::move(built));
+        continue;
+      }
+    }
     this->declarators.push_back(std::move(f));
   }
   if (this->declarators.size() == first) return;
@@ -90,14 +119,6 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   statements.push_back(DeclarationStatement{s.begin, s.end, s.has_directive, s.after_stray_brace, typed,
                                             s.tokens[declarators.front().first].begin, first,
                                             this->declarators.size() - first});
-}
-
-bool FunctionDeclarator::keeps_narrow_types_of(const std::vector<std::string>& types) const {
-  if (!list_read || list_types.size() != types.size()) return false;
-  for (size_t i = 0; i < types.size(); ++i) {
-    if (!promoted_type(types[i]).empty() && list_types[i] != types[i]) return false;
-  }
-  return true;
 }
 
 namespace {

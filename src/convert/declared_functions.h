@@ -31,6 +31,9 @@ struct FunctionDeclarator {
   std::string name;
   int64_t name_at = 0;           // where its name stands
   bool macro_after_name = false; // a macro with its group stands where the list would: no list
+  // The name of what would be a function's declarator with this one's name first in its list
+  // (`FDECL(f, (int))`, `NDECL(f)`): a macro of the run builds this declaration, where it is one.
+  std::string built_by;
   bool empty_list = false;       // "()", perhaps with blanks and comments between
   // A name that is no compiler extension with its group, or a mark other than "," and ")",
   // follows its list
@@ -46,9 +49,6 @@ struct FunctionDeclarator {
   bool list_read = false;
   std::vector<std::string> list_types;
 
-  // Whether what it declares agrees with a definition that declares `types` in prototype form,
-  // as far as their narrow types go: only a list that gives each of them agrees with one.
-  bool keeps_narrow_types_of(const std::vector<std::string>& types) const;
 };
 
 // A declaration statement with at least one function's declarator.

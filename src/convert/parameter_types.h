@@ -48,5 +48,6 @@ bool is_attribute(std::span<const ListToken> tokens, size_t at);
 // for float; empty where they change nothing.
 std::string promoted_type(std::string_view type);
 
+
 // The types joined as a parameter list writes them: "void" for none.
 std::string joined_types(const std::vector<std::string>& types);

@@ -97,6 +97,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     more_after_a_list = more_after_a_list || d.more_after_list;
     DefinitionLookup found = run_.lookup(d.name, file_);
     if (found.outcome == DefinitionLookup::NONE) continue;
+    if (!d.built_by.empty() && !run_.defines_macro(d.built_by)) continue;  // a list, not a macro's arguments
     // Every declaration below that is left as it is, but where its definition is not converted.
     size_t left_before = left_.size();
     auto note_left = [&] {
@@ -155,18 +156,27 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       continue;
     }
     // A promoted type where the definition keeps the narrow one gets the narrow one.
+    std::vector<bool> agrees(definition.types.size(), false);
     for (const WideParameter& p : d.wide) {
       const std::string& declared = definition.types[p.index];
       std::string promoted = promoted_type(declared);
       if (promoted.empty() || p.type != promoted || declared == promoted) continue;
       if (!declarations.knows(declared, s.begin)) {
         leave(d, "a type its definition names is not declared above it");
-        left_as_written_.push_back(&d);
         continue;
       }
       std::string text = declared;
       if (!p.name.empty()) text += " " + p.name;
       edits.push_back(Edit{p.begin, p.end, text});
+      agrees[p.index] = true;
+    }
+    // An "int" or "double" left where the definition's type may be narrow (a typedef name of a
+    // header the run does not read) may disagree with the converted definition.
+    for (const WideParameter& p : d.wide) {
+      if (!agrees[p.index] && run_.may_be_narrow(definition.types[p.index]) && p.type != definition.types[p.index]) {
+        left_as_written_.push_back(&d);
+        break;
+      }
     }
   }
   // "int" where no word gives the type, as in the prototypes; not before a name and a list that a

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/narrow_types.h"
 #include "convert/declared_functions.h"
 #include "convert/parameter_types.h"
+#include "language/c_words.h"
 #include "language/char_classes.h"
 
 namespace {
@@ -67,9 +69,90 @@ void RunDefinitions::note_macro_definition(std::string_view name, std::string_vi
   }
 }
 
+bool RunDefinitions::defines_macro(std::string_view name) const {
+  return macro_kinds_.find(name, hash<uint8_t>(name)) != nullptr;
+}
+
 bool RunDefinitions::is_register_macro(std::string_view name) const {
   const uint8_t* kinds = macro_kinds_.find(name, hash<uint8_t>(name));
   return kinds != nullptr && *kinds == STANDS_FOR_REGISTER;
+}
+
+void RunDefinitions::note_type_words(std::string_view name, std::string_view words) {
+  while (!words.empty() && is_whitespace(words.front())) words.remove_prefix(1);
+  while (!words.empty() && is_whitespace(words.back())) words.remove_suffix(1);
+  uint64_t h = hash<std::string>(name);
+  std::string* known = type_words_.find(name, h);
+  if (known == nullptr) {
+    type_words_.at(name, h).assign(words);
+    return;
+  }
+  // Each that differs, on a line of its own; past a few, what it stands for is not known.
+  if (*known == "?") return;
+  size_t lines = 1;
+  for (size_t at = 0, end; at <= known->size(); at = end + 1, ++lines) {
+    end = known->find('\n', at);
+    if (end == std::string::npos) end = known->size();
+    if (std::string_view(*known).substr(at, end - at) == words) return;
+  }
+  if (lines > 8 || words.find('\n') != std::string_view::npos) {
+    known->assign("?");  // no word is "?"
+  } else {
+    known->push_back('\n');
+    known->append(words);
+  }
+}
+
+RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, int depth) const {
+  if (!promoted_type(type).empty()) return Promotion::NARROW;
+  for (char c : type) {
+    if (!is_word_char(c) && !is_whitespace(c)) return Promotion::WIDE;  // a pointer, array or function
+  }
+  bool wide = false;
+  bool unknown = false;
+  for (size_t at = 0; at < type.size();) {
+    if (!is_word_char(type[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < type.size() && is_word_char(type[end])) ++end;
+    std::string_view word = type.substr(at, end - at);
+    at = end;
+    if (word == "const" || word == "volatile" || word == "register" || is_register_macro(word)) continue;
+    if (word == "char" || word == "short" || word == "float") return Promotion::NARROW;
+    if (is_type_keyword(word) || word == "_Bool") {  // int, long, double, signed, unsigned, a tag
+      wide = true;
+      continue;
+    }
+    if (narrow_types.kind_of(word) != NarrowKind::NONE) return Promotion::NARROW;
+    const std::string* words = type_words_.find(word, hash<std::string>(word));
+    if (words == nullptr || *words == "?" || depth >= 8) {
+      unknown = true;
+      continue;
+    }
+    // What each of its definitions stands for (nothing, for a macro such as UNUSED).
+    for (size_t from = 0, end; from <= words->size(); from = end + 1) {
+      end = words->find('\n', from);
+      if (end == std::string::npos) end = words->size();
+      if (end == from) continue;
+      Promotion inner = promotion_of(std::string_view(*words).substr(from, end - from), depth + 1);
+      if (inner == Promotion::NARROW) return inner;
+      wide = wide || inner == Promotion::WIDE;
+      unknown = unknown || inner == Promotion::UNKNOWN;
+    }
+  }
+  return unknown || !wide ? Promotion::UNKNOWN : Promotion::WIDE;
+}
+
+bool RunDefinitions::may_be_narrow(std::string_view type) const { return promotion_of(type, 0) != Promotion::WIDE; }
+
+bool RunDefinitions::keeps_narrow_types(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const {
+  if (!declarator.list_read || declarator.list_types.size() != types.size()) return false;
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (may_be_narrow(types[i]) && declarator.list_types[i] != types[i]) return false;
+  }
+  return true;
 }
 
 std::string RunDefinitions::declared_types(const std::vector<std::string>& types) const {
@@ -190,7 +273,7 @@ NameSet RunDefinitions::narrow_rewrites() const {
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       const FileDefinition& d = file.definitions[k];
       if (d.form == DefinitionForm::PROTOTYPE && rewritten_at[k] >= 0 &&
-          std::any_of(d.types.begin(), d.types.end(), [](const std::string& t) { return !promoted_type(t).empty(); })) {
+          std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
         names.add(d.name);
       }
     }
@@ -204,8 +287,8 @@ bool RunDefinitions::keep_narrow_definitions(const FunctionDeclarator& declarato
     FileFindings& findings = files[p.file];
     const FileDefinition& d = findings.definitions[p.index];
     if (d.form == DefinitionForm::PROTOTYPE && header_rewrites(findings)[p.index] >= 0 &&
-        std::any_of(d.types.begin(), d.types.end(), [](const std::string& t) { return !promoted_type(t).empty(); }) &&
-        !declarator.keeps_narrow_types_of(d.types)) {
+        std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); }) &&
+        !keeps_narrow_types(declarator, d.types)) {
       keep_old_style(p.file, p.index, "a declaration of it is left as it is, which its narrow parameter types would not match");
       kept = true;
     }

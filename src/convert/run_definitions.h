@@ -75,9 +75,24 @@ class RunDefinitions {
   // The functions that a use of `macro` calls, through the macros it uses too.
   void calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const;
   bool is_macro(std::string_view name) const;
+  // Whether some input of the run defines a macro `name`.
+  bool defines_macro(std::string_view name) const;
   // A macro is defined with `replacement`: one that stands for "register" (or nothing, in other
   // arms) is a storage class, which a parameter's type leaves out.
   void note_macro_definition(std::string_view name, std::string_view replacement);
+  // What a typedef name (its declarator the name alone) or a macro without parameters stands for:
+  // `words`, or "*" for a pointer, array or function type. Several that differ stand for what is
+  // not known.
+  void note_type_words(std::string_view name, std::string_view words);
+  // Whether a parameter declared with `type` may be one that the default argument promotions
+  // widen: a narrow type, a typedef name or macro that stands for one (`typedef schar xchar;`,
+  // whatever order the headers come in), or a name of no type the run knows, which a header it
+  // does not read may define so. Words that stand for nothing (`xchar UNUSED`) are passed over.
+  bool may_be_narrow(std::string_view type) const;
+  // Whether `declarator`, left as it is written, agrees with a definition that declares `types` in
+  // prototype form as far as their narrow types go: its list gives each of them.
+  bool keeps_narrow_types(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const;
+
   // The parameter list that declares `types`, without names, as a declaration or a prototype
   // writes it ("void" for none), the storage class macros left out.
   std::string declared_types(const std::vector<std::string>& types) const;
@@ -104,6 +119,10 @@ class RunDefinitions {
   void keep_old_style(size_t file, size_t index, const std::string& reason);
   // The prototype of a definition in prototype form, as the conversion writes it.
   std::string prototype_of(const FileDefinition& d) const;
+
+  enum class Promotion : uint8_t { WIDE, NARROW, UNKNOWN };
+  Promotion promotion_of(std::string_view type, int depth) const;
+  NameTable<std::string> type_words_;
 
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;

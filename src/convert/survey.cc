@@ -96,7 +96,8 @@ void Survey::statement(const WalkStatement* s) {
   if (s->ends_in_body) return;
   size_t specifiers = 0;
   std::vector<Declarator>& declarators = declarators_;
-  if (read_declarators(*s, specifiers, declarators)) {
+  bool read = read_declarators(*s, specifiers, declarators);
+  if (read) {
     declarations.record(*s, specifiers, declarators);
     for (const Declarator& d : declarators) {
       if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
@@ -117,6 +118,24 @@ void Survey::statement(const WalkStatement* s) {
   for (std::string_view name : typedefs) {
     type_declarations_.push_back(TypeDeclaration{std::string(name), false, s->begin, s->end});
     run_.type_names.add(name);
+  }
+  if (typedefs.empty() || !read) return;
+  // What each typedef name whose declarator is the name alone stands for: the words before it.
+  std::string words;
+  for (size_t i = 0; i < specifiers; ++i) {
+    if (!s->is_name(i)) {
+      words = "*";  // a structure's body, or what no type's words hold
+      break;
+    }
+    std::string_view word = s->text(s->tokens[i]);
+    if (word == "typedef") continue;
+    if (!words.empty()) words.push_back(' ');
+    words.append(word);
+  }
+  for (const Declarator& d : declarators) {
+    if (d.name == Declarator::NONE) continue;
+    bool alone = d.first == d.name && (d.name + 1 == s->count || s->is(d.name + 1, ','));
+    run_.note_type_words(s->text(s->tokens[d.name]), alone ? std::string_view(words) : std::string_view("*"));
   }
 }
 
@@ -157,6 +176,8 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
                     std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
   run_.note_macro_definition(name, replacement);
+  // One without parameters may stand for a parameter's type (`#define phbool char`).
+  if (parameters.empty()) run_.note_type_words(name, replacement.size() <= 64 ? replacement : std::string_view("?"));
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;
   while (first < replacement.size() && is_whitespace(replacement[first])) ++first;

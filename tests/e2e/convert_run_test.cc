@@ -207,6 +207,31 @@ const Case CASES[] = {
          left("h.h", "3", "h", "a macro builds it") + left("h.h", "4", "k", "a macro builds it") +
          "a.c:2: f: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"
          "a.c:5: k: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+    // A macro's call with the name inside builds a declaration too (`FDECL(f, (BOOLEAN_P))`), and
+    // a typedef name is narrow by what it stands for, whatever order the headers come in.
+    {"NameInsideAMacrosCall", {C, "align.h", "global.h", "a.c"}, "",
+     {{"align.h", "typedef schar aligntyp;\n"},
+      {"global.h", "#define FDECL(f, p) f p\n#define NDECL(f) f()\n#define ALIGNTYP_P int\n"
+                   "typedef signed char schar;\ntypedef schar xchar;\ntypedef long MARK;\n"
+                   "void FDECL(dprince, (ALIGNTYP_P));\nvoid FDECL(shk, (xchar));\nvoid FDECL(mark, (int));\n"
+                   "void NDECL(moveloop);\n"},
+      {"a.c", "#include \"global.h\"\n#include \"align.h\"\nvoid dprince(a) aligntyp a; { }\n"
+              "void shk(x) xchar x; { }\nvoid mark(m) MARK m; { }\nvoid moveloop() { }\n"}},
+     "typedef schar aligntyp;\n"
+     "#define FDECL(f, p) f p\n#define NDECL(f) f()\n#define ALIGNTYP_P int\n"
+     "typedef signed char schar;\ntypedef schar xchar;\ntypedef long MARK;\n"
+     "void FDECL(dprince, (ALIGNTYP_P));\nvoid FDECL(shk, (xchar));\nvoid FDECL(mark, (int));\nvoid NDECL(moveloop);\n"
+     "#include \"global.h\"\n#include \"align.h\"\nvoid dprince(a) aligntyp a; { }\n"
+     "void shk(xchar x) { }\nvoid mark(MARK m) { }\nvoid moveloop() { }\n",
+     left("global.h", "7", "dprince", "a macro builds it") + left("global.h", "8", "shk", "a macro builds it") +
+         left("global.h", "9", "mark", "a macro builds it") + left("global.h", "10", "moveloop", "a macro builds it") +
+         "a.c:3: dprince: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+    // A prototype's "int" where the definition's type is a typedef name of no header the run reads
+    // may be the promoted type of a narrow one.
+    {"IntWhereATypedefOfAnotherHeaderStands", {C, "h.h", "a.c"}, "",
+     {{"h.h", "int put(int);\n"}, {"a.c", "#include <sys/types.h>\n#include \"h.h\"\nint put(c) u_char c; { return c; }\n"}},
+     "int put(int);\n#include <sys/types.h>\n#include \"h.h\"\nint put(c) u_char c; { return c; }\n",
+     "a.c:3: put: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     {"DirectiveInsideTheDeclaration", {C, "a.c"}, "",
      {{"a.c", "int f(\n#ifdef WIDE\n  long\n#endif\n);\nint f(c) char c; { return c; }\n"
               "int g(\n#ifdef WIDE\n#endif\n);\nint g(p) char *p; { return *p; }\n"}},
