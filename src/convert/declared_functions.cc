@@ -212,24 +212,13 @@ bool KnownNames::known_before(std::string_view name, int64_t offset) const {
 
 bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
   bool after_tag_word = false;
-  for (size_t i = 0; i < type.size();) {
-    if (!is_word_char(type[i])) {
-      ++i;
-      continue;
-    }
-    size_t begin = i;
-    while (i < type.size() && is_word_char(type[i])) ++i;
-    std::string_view word = type.substr(begin, i - begin);
+  return for_each_word(type, [&](std::string_view word) {
     bool tag = after_tag_word;
     after_tag_word = is_tag_word(word);
-    if (tag) {
-      if (!known_tags.known_before(word, offset)) return false;
-      continue;
-    }
-    if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) continue;
-    if (!known_names.known_before(word, offset)) return false;
-  }
-  return true;
+    if (tag) return known_tags.known_before(word, offset);
+    if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) return true;
+    return known_names.known_before(word, offset);
+  });
 }
 
 bool declares_function(std::string_view text, std::string_view name) {

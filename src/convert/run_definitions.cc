@@ -110,26 +110,18 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
   }
   bool wide = false;
   bool unknown = false;
-  for (size_t at = 0; at < type.size();) {
-    if (!is_word_char(type[at])) {
-      ++at;
-      continue;
-    }
-    size_t end = at;
-    while (end < type.size() && is_word_char(type[end])) ++end;
-    std::string_view word = type.substr(at, end - at);
-    at = end;
-    if (word == "const" || word == "volatile" || word == "register" || is_register_macro(word)) continue;
-    if (word == "char" || word == "short" || word == "float") return Promotion::NARROW;
+  bool narrow = !for_each_word(type, [&](std::string_view word) {
+    if (word == "const" || word == "volatile" || word == "register" || is_register_macro(word)) return true;
+    if (word == "char" || word == "short" || word == "float") return false;
     if (is_type_keyword(word) || word == "_Bool") {  // int, long, double, signed, unsigned, a tag
       wide = true;
-      continue;
+      return true;
     }
-    if (narrow_types.kind_of(word) != NarrowKind::NONE) return Promotion::NARROW;
+    if (narrow_types.kind_of(word) != NarrowKind::NONE) return false;
     const std::string* words = type_words_.find(word, hash<std::string>(word));
     if (words == nullptr || *words == "?" || depth >= 8) {
       unknown = true;
-      continue;
+      return true;
     }
     // What each of its definitions stands for (nothing, for a macro such as UNUSED).
     for (size_t from = 0, end; from <= words->size(); from = end + 1) {
@@ -137,11 +129,13 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
       if (end == std::string::npos) end = words->size();
       if (end == from) continue;
       Promotion inner = promotion_of(std::string_view(*words).substr(from, end - from), depth + 1);
-      if (inner == Promotion::NARROW) return inner;
+      if (inner == Promotion::NARROW) return false;
       wide = wide || inner == Promotion::WIDE;
       unknown = unknown || inner == Promotion::UNKNOWN;
     }
-  }
+    return true;
+  });
+  if (narrow) return Promotion::NARROW;
   return unknown || !wide ? Promotion::UNKNOWN : Promotion::WIDE;
 }
 

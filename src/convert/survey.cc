@@ -252,18 +252,12 @@ const Survey::BodyPlace* Survey::place_of(int64_t body) const {
 int64_t Survey::types_declared_by(std::string_view text) const {
   int64_t latest = -1;
   bool after_tag_word = false;
-  for (size_t i = 0; i < text.size();) {
-    if (!is_word_char(text[i])) {
-      ++i;
-      continue;
-    }
-    size_t begin = i;
-    while (i < text.size() && is_word_char(text[i])) ++i;
-    std::string_view word = text.substr(begin, i - begin);
+  for_each_word(text, [&](std::string_view word) {
     const int64_t* at = after_tag_word ? tags_.find(word, hash<int64_t>(word)) : typedefs_.find(word, hash<int64_t>(word));
     if (at != nullptr) latest = std::max(latest, *at);
     after_tag_word = word == "struct" || word == "union" || word == "enum";
-  }
+    return true;
+  });
   return latest;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 // The character classes of the C locale that the reading and the analysis go by, one table per
 // class, indexed by byte.
 struct CharClasses {
@@ -40,3 +43,19 @@ static constexpr bool is_whitespace(char c) { return char_classes.blank[static_c
 
 // Whether `c` may begin a name: a word character that is no digit.
 static constexpr bool is_name_start(char c) { return is_word_char(c) && !(c >= '0' && c <= '9'); }
+
+// Calls `visit(word)` for each run of word characters in `text`, in order, while it returns true;
+// returns whether every call did.
+template <typename Visit>
+bool for_each_word(std::string_view text, Visit visit) {
+  for (size_t i = 0; i < text.size();) {
+    if (!is_word_char(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < text.size() && is_word_char(text[i])) ++i;
+    if (!visit(text.substr(begin, i - begin))) return false;
+  }
+  return true;
+}
