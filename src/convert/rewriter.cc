@@ -170,10 +170,14 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       edits.push_back(Edit{p.begin, p.end, text});
       agrees[p.index] = true;
     }
-    // An "int" or "double" left where the definition's type may be narrow (a typedef name of a
-    // header the run does not read) may disagree with the converted definition.
-    for (const WideParameter& p : d.wide) {
-      if (!agrees[p.index] && run_.may_be_narrow(definition.types[p.index]) && p.type != definition.types[p.index]) {
+    // Another type of words alone where the definition's may be narrow ("int" where it names a
+    // typedef of a header the run does not read, a macro that stands for "int" where it keeps
+    // "char") may disagree with the converted definition. A pointer or an array where it keeps a
+    // narrow type is another function's declaration, in another program of the run.
+    for (size_t i = 0; i < agrees.size(); ++i) {
+      const std::string& declared = d.list_types[i];
+      bool words_alone = std::all_of(declared.begin(), declared.end(), [](char c) { return is_word_char(c) || c == ' '; });
+      if (!agrees[i] && words_alone && !run_.same_type(declared, definition.types[i]) && run_.may_be_narrow(definition.types[i])) {
         left_as_written_.push_back(&d);
         break;
       }

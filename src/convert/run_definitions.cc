@@ -141,10 +141,36 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
 
 bool RunDefinitions::may_be_narrow(std::string_view type) const { return promotion_of(type, 0) != Promotion::WIDE; }
 
+void RunDefinitions::spell_out(std::string_view type, int depth, std::string& out) const {
+  for_each_word(type, [&](std::string_view word) {
+    const std::string* words = type_words_.find(word, hash<std::string>(word));
+    if (depth < 8 && words != nullptr && *words != "?" && *words != "*" && words->find('\n') == std::string::npos) {
+      spell_out(*words, depth + 1, out);  // its one definition
+    } else if (word != "const" && word != "volatile") {
+      out.append(word);
+      out.push_back(' ');
+    }
+    return true;
+  });
+}
+
+bool RunDefinitions::same_type(std::string_view a, std::string_view b) const {
+  if (a == b) return true;
+  for (std::string_view type : {a, b}) {
+    for (char c : type) {
+      if (!is_word_char(c) && c != ' ') return false;  // words alone are spelt out
+    }
+  }
+  std::string spelt_a, spelt_b;
+  spell_out(a, 0, spelt_a);
+  spell_out(b, 0, spelt_b);
+  return spelt_a == spelt_b;
+}
+
 bool RunDefinitions::keeps_narrow_types(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const {
   if (!declarator.list_read || declarator.list_types.size() != types.size()) return false;
   for (size_t i = 0; i < types.size(); ++i) {
-    if (may_be_narrow(types[i]) && declarator.list_types[i] != types[i]) return false;
+    if (may_be_narrow(types[i]) && !same_type(declarator.list_types[i], types[i])) return false;
   }
   return true;
 }

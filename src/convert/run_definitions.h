@@ -89,6 +89,9 @@ class RunDefinitions {
   // whatever order the headers come in), or a name of no type the run knows, which a header it
   // does not read may define so. Words that stand for nothing (`xchar UNUSED`) are passed over.
   bool may_be_narrow(std::string_view type) const;
+  // Whether two parameter types are the same once the typedef names and macros of the run that
+  // stand for one type's words are spelled out (`bool` and `phbool`, both macros for "char").
+  bool same_type(std::string_view a, std::string_view b) const;
   // Whether `declarator`, left as it is written, agrees with a definition that declares `types` in
   // prototype form as far as their narrow types go: its list gives each of them.
   bool keeps_narrow_types(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const;
@@ -122,6 +125,7 @@ class RunDefinitions {
 
   enum class Promotion : uint8_t { WIDE, NARROW, UNKNOWN };
   Promotion promotion_of(std::string_view type, int depth) const;
+  void spell_out(std::string_view type, int depth, std::string& out) const;
   NameTable<std::string> type_words_;
 
   NameTable<std::vector<DefinitionPlace>> by_name_;

@@ -226,6 +226,16 @@ const Case CASES[] = {
      left("global.h", "7", "dprince", "a macro builds it") + left("global.h", "8", "shk", "a macro builds it") +
          left("global.h", "9", "mark", "a macro builds it") + left("global.h", "10", "moveloop", "a macro builds it") +
          "a.c:3: dprince: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+    // Macros and typedef names that stand for a type are spelt out: "bool" and "phbool" are one
+    // type, BOOLEAN_P's "int" is no "boolean".
+    {"MacroForATypeInAPrototype", {C, "h.h", "a.c"}, "",
+     {{"h.h", "#define bool char\n#define phbool char\n#define BOOLEAN_P int\ntypedef signed char boolean;\n"
+              "void see(bool);\nchar *hist(BOOLEAN_P);\n"},
+      {"a.c", "#include \"h.h\"\nvoid see(f) phbool f; { }\nchar *hist(b) boolean b; { return 0; }\n"}},
+     "#define bool char\n#define phbool char\n#define BOOLEAN_P int\ntypedef signed char boolean;\n"
+     "void see(bool);\nchar *hist(BOOLEAN_P);\n"
+     "#include \"h.h\"\nvoid see(phbool f) { }\nchar *hist(b) boolean b; { return 0; }\n",
+     "a.c:3: hist: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // A prototype's "int" where the definition's type is a typedef name of no header the run reads
     // may be the promoted type of a narrow one.
     {"IntWhereATypedefOfAnotherHeaderStands", {C, "h.h", "a.c"}, "",
