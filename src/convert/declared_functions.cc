@@ -71,10 +71,13 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
       }
     }
     // A macro's call that may build the declaration of the name inside it, with its list or
-    // without (`FDECL(f, (char *, BOOLEAN_P))`, `NDECL(f)`): a declarator of its own.
+    // without (`E void FDECL(f, (char *, BOOLEAN_P));`, `void NDECL(f);`): a declarator of its own,
+    // where words give its type and nothing but the declaration's end or another declarator
+    // follows (`MY(f) (bfd *)` builds another name; `libc_hidden_proto (f)` declares no type).
     size_t inner = d.list_open + 1;
     bool with_list = s.is(inner + 1, ',') && s.is(inner + 2, '(');
-    if (!d.macro_after_name && s.is_name(inner) && (inner + 1 == d.list_close || with_list)) {
+    bool alone = d.list_close + 1 == s.count || s.is(d.list_close + 1, ',');
+    if (!d.macro_after_name && specifiers > 0 && alone && s.is_name(inner) && (inner + 1 == d.list_close || with_list)) {
       size_t close = inner + 2;
       for (int depth = 0; with_list && close < d.list_close; ++close) {
         if (s.is(close, '(')) ++depth;
