@@ -68,6 +68,8 @@ struct FileDefinition {
   bool calls_disagree = false;
   // Its list, rewritten, was names alone with no declarations after it.
   bool names_alone = false;
+  // The plan keeps it in old style, though the first reading rewrote it: its edits go.
+  bool kept = false;
 };
 
 // A line for standard error about what the conversion leaves: "NAME: TEXT" on LINE of the file.

@@ -249,16 +249,17 @@ void RunDefinitions::keep_old_style(size_t file, size_t index, const std::string
   FileDefinition& d = findings.definitions[index];
   d.form = DefinitionForm::OLD_STYLE;
   d.types.clear();
+  d.kept = true;  // its edits go before the prototypes are planned
+  rewritten_[file][index] = false;
   findings.messages.push_back(FileMessage{d.line, d.name, "left in old style: " + reason});
-  findings.edits.erase(std::remove_if(findings.edits.begin(), findings.edits.end(),
-                                      [&](const Edit& e) { return e.definition == index; }),
-                       findings.edits.end());
 }
 
 void RunDefinitions::plan_definitions() {
+  rewritten_.assign(files.size(), {});
   for (size_t f = 0; f < files.size(); ++f) {
     FileFindings& file = files[f];
     std::vector<int64_t> rewritten_at = header_rewrites(file);
+    for (int64_t at : rewritten_at) rewritten_[f].push_back(at >= 0);
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       FileDefinition& d = file.definitions[k];
       if (d.form != DefinitionForm::PROTOTYPE) continue;
@@ -288,11 +289,11 @@ void RunDefinitions::plan_definitions() {
 
 NameSet RunDefinitions::narrow_rewrites() const {
   NameSet names;
-  for (const FileFindings& file : files) {
-    std::vector<int64_t> rewritten_at = header_rewrites(file);
+  for (size_t f = 0; f < files.size(); ++f) {
+    const FileFindings& file = files[f];
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       const FileDefinition& d = file.definitions[k];
-      if (d.form == DefinitionForm::PROTOTYPE && rewritten_at[k] >= 0 &&
+      if (d.form == DefinitionForm::PROTOTYPE && rewritten_[f][k] &&
           std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
         names.add(d.name);
       }
@@ -306,7 +307,7 @@ bool RunDefinitions::keep_narrow_definitions(const FunctionDeclarator& declarato
   for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
     FileFindings& findings = files[p.file];
     const FileDefinition& d = findings.definitions[p.index];
-    if (d.form == DefinitionForm::PROTOTYPE && header_rewrites(findings)[p.index] >= 0 &&
+    if (d.form == DefinitionForm::PROTOTYPE && rewritten_[p.file][p.index] &&
         std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); }) &&
         !keeps_narrow_types(declarator, d.types)) {
       keep_old_style(p.file, p.index, "a declaration of it is left as it is, which its narrow parameter types would not match");
@@ -339,6 +340,11 @@ void RunDefinitions::note_prototypes(size_t file, bool noted) {
 
 void RunDefinitions::plan_prototypes() {
   for (FileFindings& file : files) {
+    // The edits of the definitions kept in old style go.
+    const std::vector<FileDefinition>& definitions = file.definitions;
+    file.edits.erase(std::remove_if(file.edits.begin(), file.edits.end(),
+                                    [&](const Edit& e) { return e.definition < definitions.size() && definitions[e.definition].kept; }),
+                     file.edits.end());
     std::vector<Edit> insertions;
     for (const FileDefinition& d : file.definitions) {
       if (!writes_prototype(d)) continue;

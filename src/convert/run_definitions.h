@@ -120,6 +120,8 @@ class RunDefinitions {
     }
   }
   void keep_old_style(size_t file, size_t index, const std::string& reason);
+  // For each input's definitions, whether an edit rewrites its header, while the plan is made.
+  std::vector<std::vector<bool>> rewritten_;
   // The prototype of a definition in prototype form, as the conversion writes it.
   std::string prototype_of(const FileDefinition& d) const;
 
