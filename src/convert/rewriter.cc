@@ -90,6 +90,12 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   }
   const FileDeclarations& declarations = findings_.declarations;
   std::vector<Edit> edits;
+  // Whether every tag and name that a type names is known here, and what its macros stand for.
+  auto known = [&](std::string_view type) {
+    if (!declarations.knows(type, s.begin)) return false;
+    std::string expanded = run_.macro_expansion(type, file_);
+    return expanded.empty() || declarations.knows(expanded, s.begin);
+  };
   bool declares_one = false;  // a function the run defines, as its definition declares it
   bool more_after_a_list = false;  // `f(p) p(s) n;`, which "int" before would make a header
   for (size_t k = s.first; k < s.first + s.count; ++k) {
@@ -142,7 +148,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       // "()" gets the definition's types, where every type they name is known here: a tag that
       // no statement above names would be another type, and an unknown name no type at all.
       std::string types = run_.declared_types(definition.types);
-      if (!declarations.knows(types, s.begin)) {
+      if (!known(types)) {
         leave(d, "a type its definition names is not declared above it");
         note_left();
         continue;
@@ -161,7 +167,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       const std::string& declared = definition.types[p.index];
       std::string promoted = promoted_type(declared);
       if (promoted.empty() || p.type != promoted || declared == promoted) continue;
-      if (!declarations.knows(declared, s.begin)) {
+      if (!known(declared)) {
         leave(d, "a type its definition names is not declared above it");
         continue;
       }

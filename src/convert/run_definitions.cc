@@ -78,7 +78,11 @@ bool RunDefinitions::is_register_macro(std::string_view name) const {
   return kinds != nullptr && *kinds == STANDS_FOR_REGISTER;
 }
 
-void RunDefinitions::note_type_words(std::string_view name, std::string_view words) {
+void RunDefinitions::note_type_words(std::string_view name, std::string_view words, bool macro, size_t file) {
+  if (macro) {
+    std::vector<uint32_t>& inputs = object_macros_.at(name, hash<std::vector<uint32_t>>(name));
+    if (inputs.empty() || inputs.back() != file) inputs.push_back(static_cast<uint32_t>(file));
+  }
   while (!words.empty() && is_whitespace(words.front())) words.remove_prefix(1);
   while (!words.empty() && is_whitespace(words.back())) words.remove_suffix(1);
   uint64_t h = hash<std::string>(name);
@@ -140,6 +144,31 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
 }
 
 bool RunDefinitions::may_be_narrow(std::string_view type) const { return promotion_of(type, 0) != Promotion::WIDE; }
+
+bool RunDefinitions::is_object_macro(std::string_view name, size_t file) const {
+  const std::vector<uint32_t>* inputs = object_macros_.find(name, hash<std::vector<uint32_t>>(name));
+  return inputs != nullptr && std::find(inputs->begin(), inputs->end(), file) != inputs->end();
+}
+
+void RunDefinitions::expand(std::string_view type, size_t file, int depth, std::string& out) const {
+  for_each_word(type, [&](std::string_view word) {
+    const std::string* words = is_object_macro(word, file) ? type_words_.find(word, hash<std::string>(word)) : nullptr;
+    if (depth < 8 && words != nullptr && *words != "?") {
+      expand(*words, file, depth + 1, out);  // each of its definitions, one after the other
+    } else if (!gives_no_type(word) && word != "register" && !is_register_macro(word)) {
+      out.append(word);
+      out.push_back(' ');
+    }
+    return true;
+  });
+}
+
+std::string RunDefinitions::macro_expansion(std::string_view type, size_t file) const {
+  bool any = !for_each_word(type, [&](std::string_view word) { return !is_object_macro(word, file); });
+  std::string out;
+  if (any) expand(type, file, 0, out);
+  return out;
+}
 
 void RunDefinitions::spell_out(std::string_view type, int depth, std::string& out) const {
   for_each_word(type, [&](std::string_view word) {

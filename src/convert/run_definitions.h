@@ -83,7 +83,12 @@ class RunDefinitions {
   // What a typedef name (its declarator the name alone) or a macro without parameters stands for:
   // `words`, or "*" for a pointer, array or function type. Several that differ stand for what is
   // not known.
-  void note_type_words(std::string_view name, std::string_view words);
+  // `macro`: the name is a macro's, defined in input `file`.
+  void note_type_words(std::string_view name, std::string_view words, bool macro, size_t file);
+  // `type` with each word that a macro without parameters of input `file` stands for spelt out as
+  // what it stands for (each of its definitions), storage class words left out; empty where no
+  // such word is in it. A type that names `YYSTYPE` names what that macro stands for too.
+  std::string macro_expansion(std::string_view type, size_t file) const;
   // Whether a parameter declared with `type` may be one that the default argument promotions
   // widen: a narrow type, a typedef name or macro that stands for one (`typedef schar xchar;`,
   // whatever order the headers come in), or a name of no type the run knows, which a header it
@@ -129,6 +134,10 @@ class RunDefinitions {
   Promotion promotion_of(std::string_view type, int depth) const;
   void spell_out(std::string_view type, int depth, std::string& out) const;
   NameTable<std::string> type_words_;
+  // Of the names of type_words_ that macros have, the inputs that define each.
+  NameTable<std::vector<uint32_t>> object_macros_;
+  bool is_object_macro(std::string_view name, size_t file) const;
+  void expand(std::string_view type, size_t file, int depth, std::string& out) const;
 
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;

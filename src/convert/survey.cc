@@ -46,7 +46,7 @@ void calls_in(std::string_view text, const std::vector<std::string>& parameters,
 
 }  // namespace
 
-Survey::Survey(RunDefinitions& run, size_t file) : run_(run), findings_(run.files[file]) {}
+Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findings_(run.files[file]) {}
 
 WalkListener Survey::listener() {
   WalkListener l;
@@ -135,7 +135,7 @@ void Survey::statement(const WalkStatement* s) {
   for (const Declarator& d : declarators) {
     if (d.name == Declarator::NONE) continue;
     bool alone = d.first == d.name && (d.name + 1 == s->count || s->is(d.name + 1, ','));
-    run_.note_type_words(s->text(s->tokens[d.name]), alone ? std::string_view(words) : std::string_view("*"));
+    run_.note_type_words(s->text(s->tokens[d.name]), alone ? std::string_view(words) : std::string_view("*"), false, file_);
   }
 }
 
@@ -177,7 +177,7 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
   findings_.declarations.note_macro(name, offset);
   run_.note_macro_definition(name, replacement);
   // One without parameters may stand for a parameter's type (`#define phbool char`).
-  if (parameters.empty()) run_.note_type_words(name, replacement.size() <= 64 ? replacement : std::string_view("?"));
+  if (parameters.empty()) run_.note_type_words(name, replacement.size() <= 64 ? replacement : std::string_view("?"), true, file_);
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;
   while (first < replacement.size() && is_whitespace(replacement[first])) ++first;
@@ -251,13 +251,17 @@ const Survey::BodyPlace* Survey::place_of(int64_t body) const {
 
 int64_t Survey::types_declared_by(std::string_view text) const {
   int64_t latest = -1;
-  bool after_tag_word = false;
-  for_each_word(text, [&](std::string_view word) {
-    const int64_t* at = after_tag_word ? tags_.find(word, hash<int64_t>(word)) : typedefs_.find(word, hash<int64_t>(word));
-    if (at != nullptr) latest = std::max(latest, *at);
-    after_tag_word = word == "struct" || word == "union" || word == "enum";
-    return true;
-  });
+  // What its macros stand for is named there too.
+  std::string expanded = run_.macro_expansion(text, file_);
+  for (std::string_view named : {text, std::string_view(expanded)}) {
+    bool after_tag_word = false;
+    for_each_word(named, [&](std::string_view word) {
+      const int64_t* at = after_tag_word ? tags_.find(word, hash<int64_t>(word)) : typedefs_.find(word, hash<int64_t>(word));
+      if (at != nullptr) latest = std::max(latest, *at);
+      after_tag_word = word == "struct" || word == "union" || word == "enum";
+      return true;
+    });
+  }
   return latest;
 }
 

@@ -61,6 +61,7 @@ class Survey {
   const BodyPlace* place_of(int64_t body) const;
 
   RunDefinitions& run_;
+  size_t file_;
   FileFindings& findings_;
   const SourceWalker* walker_ = nullptr;
   std::vector<BodyPlace> body_places_;

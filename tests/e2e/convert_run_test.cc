@@ -196,6 +196,14 @@ const Case CASES[] = {
     // A declaration left as it is agrees with a definition that keeps a narrow type only where
     // its list gives that type (in a macro's double parentheses too): else the definition stays
     // in old style, which a promoted type or "()" agrees with.
+    // A macro of the file that stands for a type stands for what it names: here a union declared
+    // only below (a parser that bison writes).
+    {"MacroForATypeDeclaredBelow", {C, "a.c"}, "",
+     {{"a.c", "#define YYSTYPE UNITSSTYPE\nint yylex();\nunion UNITSSTYPE { int n; };\n"
+              "typedef union UNITSSTYPE UNITSSTYPE;\nint yylex(YYSTYPE *lvalp) { return 0; }\n"}},
+     "#define YYSTYPE UNITSSTYPE\nint yylex();\nunion UNITSSTYPE { int n; };\n"
+     "typedef union UNITSSTYPE UNITSSTYPE;\nint yylex(YYSTYPE *lvalp) { return 0; }\n",
+     left("a.c", "2", "yylex", "a type its definition names is not declared above it")},
     {"MacroBuildsTheDeclaration", {C, "h.h", "a.c"}, "",
      {{"h.h", "int f PARAMS((int));\nint g PARAMS((char, long));\nint h PARAMS((int));\nint k PARAMS(());\n"},
       {"a.c", "#include \"h.h\"\nf(c) char c; { return c; }\ng(c, n) char c; long n; { return c; }\n"
