@@ -77,7 +77,8 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
     size_t inner = d.list_open + 1;
     bool with_list = s.is(inner + 1, ',') && s.is(inner + 2, '(');
     bool alone = d.list_close + 1 == s.count || s.is(d.list_close + 1, ',');
-    if (!d.macro_after_name && specifiers > 0 && alone && s.is_name(inner) && (inner + 1 == d.list_close || with_list)) {
+    bool a_name = s.is_name(inner) && !is_type_keyword(s.text(s.tokens[inner])) && !gives_no_type(s.text(s.tokens[inner]));
+    if (!d.macro_after_name && specifiers > 0 && alone && a_name && (inner + 1 == d.list_close || with_list)) {
       size_t close = inner + 2;
       for (int depth = 0; with_list && close < d.list_close; ++close) {
         if (s.is(close, '(')) ++depth;
