@@ -71,28 +71,34 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
       }
     }
     // A macro's call that may build the declaration of the name inside it, with its list or
-    // without (`E void FDECL(f, (char *, BOOLEAN_P));`, `void NDECL(f);`): a declarator of its own,
-    // where words give its type and nothing but the declaration's end or another declarator
-    // follows (`MY(f) (bfd *)` builds another name; `libc_hidden_proto (f)` declares no type).
+    // without (`E void FDECL(f, (char *, BOOLEAN_P));`, `void NDECL(f);`, and with its type's words
+    // inside, `_PROTOTYPE(char *strsave, (char *s));`): a declarator of its own, where words give
+    // its type and nothing but the declaration's end or another declarator follows (`MY(f) (bfd *)`
+    // builds another name; `libc_hidden_proto (f)` declares no type).
     size_t inner = d.list_open + 1;
-    bool with_list = s.is(inner + 1, ',') && s.is(inner + 2, '(');
+    size_t past = inner;  // past the words and "*"s before the list
+    while (past < d.list_close && (s.is_name(past) || s.is(past, '*'))) ++past;
+    bool with_list = past > inner && s.is(past, ',') && s.is(past + 1, '(');
     bool alone = d.list_close + 1 == s.count || s.is(d.list_close + 1, ',');
-    bool a_name = s.is_name(inner) && !is_type_keyword(s.text(s.tokens[inner])) && !gives_no_type(s.text(s.tokens[inner]));
-    if (!d.macro_after_name && specifiers > 0 && alone && a_name && (inner + 1 == d.list_close || with_list)) {
-      size_t close = inner + 2;
+    size_t named = past - 1;  // the name, last before the list
+    bool a_name = past > inner && s.is_name(named) && !is_type_keyword(s.text(s.tokens[named])) &&
+                  !gives_no_type(s.text(s.tokens[named]));
+    bool typed = specifiers > 0 || named > inner;
+    if (!d.macro_after_name && typed && alone && a_name && (with_list || (past == d.list_close && named == inner))) {
+      size_t close = past + 1;
       for (int depth = 0; with_list && close < d.list_close; ++close) {
         if (s.is(close, '(')) ++depth;
         if (s.is(close, ')') && --depth == 0) break;
       }
       if (!with_list || close + 1 == d.list_close) {
         FunctionDeclarator built;
-        built.name.assign(s.text(s.tokens[inner]));
-        built.name_at = s.tokens[inner].begin;
+        built.name.assign(s.text(s.tokens[named]));
+        built.name_at = s.tokens[named].begin;
         built.macro_after_name = true;
         built.built_by = f.name;
         if (with_list) {
           list.clear();
-          for (size_t i = inner + 3; i < close; ++i) list.push_back(list_token(s, s.tokens[i]));
+          for (size_t i = past + 2; i < close; ++i) list.push_back(list_token(s, s.tokens[i]));
           if (read_parameters(list, parameters)) {
             built.list_read = true;
             for (const ListParameter& p : parameters) built.list_types.push_back(p.type);

@@ -234,6 +234,19 @@ const Case CASES[] = {
      left("global.h", "7", "dprince", "a macro builds it") + left("global.h", "8", "shk", "a macro builds it") +
          left("global.h", "9", "mark", "a macro builds it") + left("global.h", "10", "moveloop", "a macro builds it") +
          "a.c:3: dprince: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+    // With the type's words inside the call too.
+    {"TypeWordsInsideAMacrosCall", {C, "ansi.h", "a.c"}, "",
+     {{"ansi.h", "#define _PROTOTYPE(function, params) function params\n_PROTOTYPE( int lowc, (int c) );\n"
+                 "_PROTOTYPE( char *strsave, (char *s) );\n_PROTOTYPE( int same, (char c) );\n"},
+      {"a.c", "#include \"ansi.h\"\nint lowc(c) char c; { return c; }\nchar *strsave(s) char *s; { return s; }\n"
+              "int same(c) char c; { return c; }\n"}},
+     "#define _PROTOTYPE(function, params) function params\n_PROTOTYPE( int lowc, (int c) );\n"
+     "_PROTOTYPE( char *strsave, (char *s) );\n_PROTOTYPE( int same, (char c) );\n"
+     "#include \"ansi.h\"\nint lowc(c) char c; { return c; }\nchar *strsave(char *s) { return s; }\n"
+     "int same(char c) { return c; }\n",
+     left("ansi.h", "2", "lowc", "a macro builds it") + left("ansi.h", "3", "strsave", "a macro builds it") +
+         left("ansi.h", "4", "same", "a macro builds it") +
+         "a.c:2: lowc: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // Macros and typedef names that stand for a type are spelt out: "bool" and "phbool" are one
     // type, BOOLEAN_P's "int" is no "boolean".
     {"MacroForATypeInAPrototype", {C, "h.h", "a.c"}, "",
