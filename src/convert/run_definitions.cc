@@ -79,9 +79,17 @@ bool RunDefinitions::is_register_macro(std::string_view name) const {
 }
 
 void RunDefinitions::note_type_words(std::string_view name, std::string_view words, bool macro, size_t file) {
+  // What stands for no type is noted only beside a type it stands for.
+  if (words == "?" && type_words_.find(name, hash<std::string>(name)) == nullptr) return;
   if (macro) {
-    std::vector<uint32_t>& inputs = object_macros_.at(name, hash<std::vector<uint32_t>>(name));
-    if (inputs.empty() || inputs.back() != file) inputs.push_back(static_cast<uint32_t>(file));
+    uint64_t h = hash<MacroInputs>(name);
+    MacroInputs* inputs = object_macros_.find(name, h);
+    uint32_t input = static_cast<uint32_t>(file);
+    if (inputs == nullptr) {
+      object_macros_.at(name, h).first = input;
+    } else if (inputs->first != input && (inputs->more.empty() || inputs->more.back() != input)) {
+      inputs->more.push_back(input);
+    }
   }
   while (!words.empty() && is_whitespace(words.front())) words.remove_prefix(1);
   while (!words.empty() && is_whitespace(words.back())) words.remove_suffix(1);
@@ -146,8 +154,9 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
 bool RunDefinitions::may_be_narrow(std::string_view type) const { return promotion_of(type, 0) != Promotion::WIDE; }
 
 bool RunDefinitions::is_object_macro(std::string_view name, size_t file) const {
-  const std::vector<uint32_t>* inputs = object_macros_.find(name, hash<std::vector<uint32_t>>(name));
-  return inputs != nullptr && std::find(inputs->begin(), inputs->end(), file) != inputs->end();
+  const MacroInputs* inputs = object_macros_.find(name, hash<MacroInputs>(name));
+  return inputs != nullptr &&
+         (inputs->first == file || std::find(inputs->more.begin(), inputs->more.end(), file) != inputs->more.end());
 }
 
 void RunDefinitions::expand(std::string_view type, size_t file, int depth, std::string& out) const {

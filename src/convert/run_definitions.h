@@ -135,7 +135,11 @@ class RunDefinitions {
   void spell_out(std::string_view type, int depth, std::string& out) const;
   NameTable<std::string> type_words_;
   // Of the names of type_words_ that macros have, the inputs that define each.
-  NameTable<std::vector<uint32_t>> object_macros_;
+  struct MacroInputs {
+    uint32_t first = 0;
+    std::vector<uint32_t> more;
+  };
+  NameTable<MacroInputs> object_macros_;
   bool is_object_macro(std::string_view name, size_t file) const;
   void expand(std::string_view type, size_t file, int depth, std::string& out) const;
 

@@ -176,8 +176,6 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
                     std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
   run_.note_macro_definition(name, replacement);
-  // One without parameters may stand for a parameter's type (`#define phbool char`).
-  if (parameters.empty()) run_.note_type_words(name, replacement.size() <= 64 ? replacement : std::string_view("?"), true, file_);
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;
   while (first < replacement.size() && is_whitespace(replacement[first])) ++first;
@@ -187,6 +185,14 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
       (walker_ == nullptr || !walker_->opens_declaration(replacement.substr(first, word_end - first)))) {
     run_.statement_macros.add(name);
   }
+  // One without parameters may stand for a parameter's type (`#define phbool char`): words, and
+  // "*"s, or nothing, but for a number.
+  bool type_like = replacement.size() <= 64 && !(first < replacement.size() && replacement[first] >= '0' && replacement[first] <= '9');
+  for (size_t i = 0; type_like && i < replacement.size(); ++i) {
+    char c = replacement[i];
+    type_like = is_word_char(c) || is_whitespace(c) || c == '*';
+  }
+  if (parameters.empty()) run_.note_type_words(name, type_like ? replacement : std::string_view("?"), true, file_);
   calls_in(replacement, parameters, macro_calls_);
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
