@@ -104,7 +104,8 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     DefinitionLookup found = run_.lookup(d.name, file_);
     if (found.outcome == DefinitionLookup::NONE) continue;
     if (!d.built_by.empty() && !run_.defines_macro(d.built_by)) continue;  // a list, not a macro's arguments
-    // Every declaration below that is left as it is, but where its definition is not converted.
+    // The declarations that are left as they are below are noted for the plan, but for those left
+    // because their definitions are not converted (they stay in old style, or agree as written).
     size_t left_before = left_.size();
     auto note_left = [&] {
       if (left_.size() > left_before) left_as_written_.push_back(&d);
