@@ -19,6 +19,27 @@ ListToken list_token(const WalkStatement& s, const WalkToken& t) {
 
 bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
 
+// The ")" that closes the group whose "(" is `open`, or the statement's end.
+size_t group_end(const WalkStatement& s, size_t open) {
+  size_t close = open;
+  for (int depth = 0; close < s.count; ++close) {
+    if (s.is(close, '(')) ++depth;
+    if (s.is(close, ')') && --depth == 0) break;
+  }
+  return close;
+}
+
+// Reads the parameters of the list between tokens `from` and `to` (neither among them) into
+// `parameters`, and their types into `f`, where it can be read.
+bool read_list(const WalkStatement& s, size_t from, size_t to, std::vector<ListToken>& list,
+               std::vector<ListParameter>& parameters, FunctionDeclarator& f) {
+  list.clear();
+  for (size_t i = from + 1; i < to; ++i) list.push_back(list_token(s, s.tokens[i]));
+  if (!read_parameters(list, parameters)) return false;
+  for (const ListParameter& p : parameters) f.list_types.push_back(p.type);
+  return true;
+}
+
 }  // namespace
 
 void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const std::vector<Declarator>& declarators) {
@@ -35,18 +56,9 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
     if (d.macro_after_name) {
       // The list in the macro's double parentheses, alone in its group: f PARAMS ((char c)).
       size_t open = d.name + 3;
-      size_t close = open;
-      for (int depth = 0; close < s.count; ++close) {
-        if (s.is(close, '(')) ++depth;
-        if (s.is(close, ')') && --depth == 0) break;
-      }
+      size_t close = group_end(s, open);
       if (s.is(open - 1, '(') && s.is(open, '(') && s.is(close + 1, ')')) {
-        list.clear();
-        for (size_t i = open + 1; i < close; ++i) list.push_back(list_token(s, s.tokens[i]));
-        if (read_parameters(list, parameters)) {
-          f.list_read = true;
-          for (const ListParameter& p : parameters) f.list_types.push_back(p.type);
-        }
+        f.list_read = read_list(s, open, close, list, parameters, f);
       }
     } else {
       f.empty_list = d.list_close == d.list_open + 1;
@@ -55,12 +67,9 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
                           !(s.is_name(after) && is_extension_word(s.text(s.tokens[after])) && s.is(after + 1, '('));
       f.list_begin = s.tokens[d.list_open].end;
       f.list_end = s.tokens[d.list_close].begin;
-      list.clear();
-      for (size_t i = d.list_open + 1; i < d.list_close; ++i) list.push_back(list_token(s, s.tokens[i]));
-      if (read_parameters(list, parameters)) {
+      if (read_list(s, d.list_open, d.list_close, list, parameters, f)) {
         f.parameters = static_cast<int>(parameters.size());
         f.list_read = !f.empty_list;
-        for (const ListParameter& p : parameters) f.list_types.push_back(p.type);
         for (size_t i = 0; i < parameters.size(); ++i) {
           const ListParameter& p = parameters[i];
           if (p.type != "int" && p.type != "double") continue;
@@ -85,25 +94,14 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
                   !gives_no_type(s.text(s.tokens[named]));
     bool typed = specifiers > 0 || named > inner;
     if (!d.macro_after_name && typed && alone && a_name && (with_list || (past == d.list_close && named == inner))) {
-      size_t close = past + 1;
-      for (int depth = 0; with_list && close < d.list_close; ++close) {
-        if (s.is(close, '(')) ++depth;
-        if (s.is(close, ')') && --depth == 0) break;
-      }
+      size_t close = with_list ? group_end(s, past + 1) : past;
       if (!with_list || close + 1 == d.list_close) {
         FunctionDeclarator built;
         built.name.assign(s.text(s.tokens[named]));
         built.name_at = s.tokens[named].begin;
         built.macro_after_name = true;
         built.built_by = f.name;
-        if (with_list) {
-          list.clear();
-          for (size_t i = past + 2; i < close; ++i) list.push_back(list_token(s, s.tokens[i]));
-          if (read_parameters(list, parameters)) {
-            built.list_read = true;
-            for (const ListParameter& p : parameters) built.list_types.push_back(p.type);
-          }
-        }
+        built.list_read = with_list && read_list(s, past + 1, close, list, parameters, built);
         this->declarators.push_back(std::move(f));
         this->declarators.push_back(std::move(built));
         continue;

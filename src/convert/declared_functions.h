@@ -48,7 +48,6 @@ struct FunctionDeclarator {
   // macro's double parentheses (`f PARAMS ((char c))`).
   bool list_read = false;
   std::vector<std::string> list_types;
-
 };
 
 // A declaration statement with at least one function's declarator.

@@ -104,30 +104,26 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     DefinitionLookup found = run_.lookup(d.name, file_);
     if (found.outcome == DefinitionLookup::NONE) continue;
     if (!d.built_by.empty() && !run_.defines_macro(d.built_by)) continue;  // a list, not a macro's arguments
-    // The declarations that are left as they are below are noted for the plan, but for those left
-    // because their definitions are not converted (they stay in old style, or agree as written).
-    size_t left_before = left_.size();
-    auto note_left = [&] {
-      if (left_.size() > left_before) left_as_written_.push_back(&d);
+    // Left as it is, and noted for the plan: but for those left because their definitions are not
+    // converted (they stay in old style, or agree as written), which are left by `leave` alone.
+    auto leave_written = [&](const char* reason) {
+      leave(d, reason);
+      left_as_written_.push_back(&d);
     };
     if (d.macro_after_name) {
-      leave(d, "a macro builds it");
-      note_left();
+      leave_written("a macro builds it");
       continue;
     }
     if (s.has_directive) {
-      leave(d, "a directive line inside it");
-      note_left();
+      leave_written("a directive line inside it");
       continue;
     }
     if (s.after_stray_brace) {
-      leave(d, "a \"}\" before it closes nothing");
-      note_left();
+      leave_written("a \"}\" before it closes nothing");
       continue;
     }
     if (found.outcome == DefinitionLookup::DISAGREE) {
-      leave(d, "the definitions disagree");
-      note_left();
+      leave_written("the definitions disagree");
       continue;
     }
     if (found.outcome == DefinitionLookup::OLD_STYLE) {
@@ -139,8 +135,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       continue;
     }
     if (d.empty_list && d.more_after_list) {
-      leave(d, "a word or mark follows its list");
-      note_left();
+      leave_written("a word or mark follows its list");
       continue;
     }
     const FileDefinition& definition = *found.definition;
@@ -150,8 +145,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       // no statement above names would be another type, and an unknown name no type at all.
       std::string types = run_.declared_types(definition.types);
       if (!known(types)) {
-        leave(d, "a type its definition names is not declared above it");
-        note_left();
+        leave_written("a type its definition names is not declared above it");
         continue;
       }
       edits.push_back(Edit{d.list_begin, d.list_end, std::move(types)});

@@ -78,6 +78,22 @@ bool RunDefinitions::is_register_macro(std::string_view name) const {
   return kinds != nullptr && *kinds == STANDS_FOR_REGISTER;
 }
 
+namespace {
+
+// Calls `visit(definition)` for each of what a name stands for (one a line), while it returns
+// true; returns whether every call did.
+template <typename Visit>
+bool for_each_definition(std::string_view words, Visit visit) {
+  for (size_t from = 0;;) {
+    size_t end = words.find('\n', from);
+    if (end == std::string_view::npos) return visit(words.substr(from));
+    if (!visit(words.substr(from, end - from))) return false;
+    from = end + 1;
+  }
+}
+
+}  // namespace
+
 void RunDefinitions::note_type_words(std::string_view name, std::string_view words, bool macro, size_t file) {
   // What stands for no type is noted only beside a type it stands for.
   if (words == "?" && type_words_.find(name, hash<std::string>(name)) == nullptr) return;
@@ -101,13 +117,13 @@ void RunDefinitions::note_type_words(std::string_view name, std::string_view wor
   }
   // Each that differs, on a line of its own; past a few, what it stands for is not known.
   if (*known == "?") return;
-  size_t lines = 1;
-  for (size_t at = 0, end; at <= known->size(); at = end + 1, ++lines) {
-    end = known->find('\n', at);
-    if (end == std::string::npos) end = known->size();
-    if (std::string_view(*known).substr(at, end - at) == words) return;
-  }
-  if (lines > 8 || words.find('\n') != std::string_view::npos) {
+  size_t lines = 0;
+  bool noted = !for_each_definition(*known, [&](std::string_view line) {
+    ++lines;
+    return line != words;
+  });
+  if (noted) return;
+  if (lines >= 8 || words.find('\n') != std::string_view::npos) {
     known->assign("?");  // no word is "?"
   } else {
     known->push_back('\n');
@@ -136,16 +152,13 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
       return true;
     }
     // What each of its definitions stands for (nothing, for a macro such as UNUSED).
-    for (size_t from = 0, end; from <= words->size(); from = end + 1) {
-      end = words->find('\n', from);
-      if (end == std::string::npos) end = words->size();
-      if (end == from) continue;
-      Promotion inner = promotion_of(std::string_view(*words).substr(from, end - from), depth + 1);
-      if (inner == Promotion::NARROW) return false;
+    return for_each_definition(*words, [&](std::string_view definition) {
+      if (definition.empty()) return true;
+      Promotion inner = promotion_of(definition, depth + 1);
       wide = wide || inner == Promotion::WIDE;
       unknown = unknown || inner == Promotion::UNKNOWN;
-    }
-    return true;
+      return inner != Promotion::NARROW;
+    });
   });
   if (narrow) return Promotion::NARROW;
   return unknown || !wide ? Promotion::UNKNOWN : Promotion::WIDE;
@@ -325,16 +338,17 @@ void RunDefinitions::plan_definitions() {
   }
 }
 
+bool RunDefinitions::is_narrow_rewrite(size_t file, size_t index) const {
+  const FileDefinition& d = files[file].definitions[index];
+  return d.form == DefinitionForm::PROTOTYPE && rewritten_[file][index] &&
+         std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); });
+}
+
 NameSet RunDefinitions::narrow_rewrites() const {
   NameSet names;
   for (size_t f = 0; f < files.size(); ++f) {
-    const FileFindings& file = files[f];
-    for (size_t k = 0; k < file.definitions.size(); ++k) {
-      const FileDefinition& d = file.definitions[k];
-      if (d.form == DefinitionForm::PROTOTYPE && rewritten_[f][k] &&
-          std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
-        names.add(d.name);
-      }
+    for (size_t k = 0; k < files[f].definitions.size(); ++k) {
+      if (is_narrow_rewrite(f, k)) names.add(files[f].definitions[k].name);
     }
   }
   return names;
@@ -343,11 +357,7 @@ NameSet RunDefinitions::narrow_rewrites() const {
 bool RunDefinitions::keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file) {
   bool kept = false;
   for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
-    FileFindings& findings = files[p.file];
-    const FileDefinition& d = findings.definitions[p.index];
-    if (d.form == DefinitionForm::PROTOTYPE && rewritten_[p.file][p.index] &&
-        std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); }) &&
-        !keeps_narrow_types(declarator, d.types)) {
+    if (is_narrow_rewrite(p.file, p.index) && !keeps_narrow_types(declarator, files[p.file].definitions[p.index].types)) {
       keep_old_style(p.file, p.index, "a declaration of it is left as it is, which its narrow parameter types would not match");
       kept = true;
     }

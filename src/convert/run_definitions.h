@@ -80,10 +80,9 @@ class RunDefinitions {
   // A macro is defined with `replacement`: one that stands for "register" (or nothing, in other
   // arms) is a storage class, which a parameter's type leaves out.
   void note_macro_definition(std::string_view name, std::string_view replacement);
-  // What a typedef name (its declarator the name alone) or a macro without parameters stands for:
-  // `words`, or "*" for a pointer, array or function type. Several that differ stand for what is
-  // not known.
-  // `macro`: the name is a macro's, defined in input `file`.
+  // What a typedef name (its declarator the name alone) or a macro without parameters (`macro`,
+  // defined in input `file`) stands for: `words`, or "*" for a pointer, array or function type.
+  // Past a few that differ, it stands for what is not known.
   void note_type_words(std::string_view name, std::string_view words, bool macro, size_t file);
   // `type` with each word that a macro without parameters of input `file` stands for spelt out as
   // what it stands for (each of its definitions), storage class words left out; empty where no
@@ -125,6 +124,8 @@ class RunDefinitions {
     }
   }
   void keep_old_style(size_t file, size_t index, const std::string& reason);
+  // Whether input `file`'s definition `index` is rewritten, with a parameter type that may be narrow.
+  bool is_narrow_rewrite(size_t file, size_t index) const;
   // For each input's definitions, whether an edit rewrites its header, while the plan is made.
   std::vector<std::vector<bool>> rewritten_;
   // The prototype of a definition in prototype form, as the conversion writes it.
