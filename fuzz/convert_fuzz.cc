@@ -3,7 +3,7 @@
 // itself where nothing was rewritten in it, and converting the whole run again changes nothing.
 //
 // Input layout: byte 0 chooses the small buffer's size and which build of the bulk scans reads
-// (bit 7); byte 1 how many inputs the rest is cut into (1 to 3, the first named as a header) and
+// (bit 7); byte 1 how many inputs the rest is cut into (1 to 3: "a.h", "b.c" and "c.c") and
 // where; the rest is the source.
 
 #include <unistd.h>
@@ -36,9 +36,10 @@ std::vector<std::string> converted(const std::vector<std::string>& inputs, size_
   for (const std::string& text : inputs) fds.push_back(memory_file(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   std::vector<unsigned char> buffer(capacity);
   Conversion conversion(inputs.size());
-  // The header first, as the command line orders them.
+  // The header first, as the command line orders them; named so that an "#include" finds them.
+  static const char* const names[] = {"a.h", "b.c", "c.c"};
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (conversion.learn(i, fds[i], buffer.data(), capacity) != 0) abort();
+    if (conversion.learn(i, names[i], fds[i], buffer.data(), capacity) != 0) abort();
   }
   conversion.plan();
   std::vector<std::string> written;

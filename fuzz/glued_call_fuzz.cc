@@ -78,7 +78,7 @@ std::string conversion_of(const std::string& text, std::string& messages) {
   int fd = memory_file(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   std::vector<unsigned char> input(text.size() + 2);
   Conversion conversion(1);
-  if (conversion.learn(0, fd, input.data(), input.size()) != 0) abort();
+  if (conversion.learn(0, "", fd, input.data(), input.size()) != 0) abort();
   conversion.plan();
   output->clear();
   if (lseek(fd, 0, SEEK_SET) != 0) abort();

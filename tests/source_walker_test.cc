@@ -38,11 +38,15 @@ std::vector<std::string> walk(const std::string& text, size_t piece, const NameS
     static_cast<std::vector<std::string>*>(context)->push_back("body " + std::to_string(offset));
   };
   listener.body_ends = [](void* context) { static_cast<std::vector<std::string>*>(context)->push_back("end"); };
-  listener.define = [](void* context, std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-                       std::string_view replacement) {
-    std::string line = "define " + std::string(name) + "@" + std::to_string(offset) + " (";
-    for (const std::string& p : parameters) line += p + ",";
-    static_cast<std::vector<std::string>*>(context)->push_back(line + ") " + std::string(replacement));
+  listener.define = [](void* context, std::string_view name, int64_t offset, bool function_like,
+                       const std::vector<std::string>& parameters, std::string_view replacement) {
+    std::string line = "define " + std::string(name) + "@" + std::to_string(offset) + " ";
+    if (function_like) {
+      line += "(";
+      for (const std::string& p : parameters) line += p + ",";
+      line += ") ";
+    }
+    static_cast<std::vector<std::string>*>(context)->push_back(line + std::string(replacement));
   };
   SourceWalker walker(listener, type_names, statement_macros);
   for (size_t at = 0; at < text.size(); at += piece) {
@@ -186,8 +190,8 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
 // that no compiler reads make no events.
 TEST(SourceWalker, DirectiveLines) {
   std::vector<std::string> events = whole(
-      "#define put(c, ...) w(1, (c)) /* out */\n#define N 3 \\\n + 1\n#if 0\nint g();\n#define D 1\n#endif\n");
-  std::vector<std::string> expected = {"define put@0 (c,__VA_ARGS__,)  w(1, (c))  ", "define N@40 ()  3  + 1"};
+      "#define put(c, ...) w(1, (c)) /* out */\n#define N 3 \\\n + 1\n#define E() e\n#if 0\nint g();\n#define D 1\n#endif\n");
+  std::vector<std::string> expected = {"define put@0 (c,__VA_ARGS__,)  w(1, (c))  ", "define N@40  3  + 1", "define E@59 ()  e"};
   EXPECT_EQ(events, expected);
 }
 

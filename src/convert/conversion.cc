@@ -14,12 +14,13 @@
 
 Conversion::Conversion(size_t inputs) { run_.files.resize(inputs); }
 
-int Conversion::learn(size_t input, int fd, unsigned char* buffer, size_t capacity) {
+int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char* buffer, size_t capacity) {
   InputStream in;
   open_input_stream(in, fd, buffer, capacity);
   reset_reader_state();
   macro_table.start_input();  // each input is compiled on its own
   run_.files[input] = FileFindings{};
+  run_.files[input].path.assign(path);
   Survey survey(run_, input);
   SourceWalker walker(survey.listener(), &run_.type_names, &run_.statement_macros);
   survey.watch(&walker);

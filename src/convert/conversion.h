@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "convert/rewriter.h"
 #include "convert/run_definitions.h"
@@ -16,10 +17,11 @@ class Conversion {
  public:
   explicit Conversion(size_t inputs);
 
-  // The first reading of input `input`, open on `fd`. Returns the errno of a failed read, or 0.
-  // Headers are best read first: what their macros call and the typedef names they define are
-  // then known to the sources that use them.
-  int learn(size_t input, int fd, unsigned char* buffer, size_t capacity);
+  // The first reading of input `input`, open on `fd`, named `path` (empty for standard input): an
+  // "#include" of the run finds it by that. Returns the errno of a failed read, or 0. Headers are
+  // best read first: what their macros call and the typedef names they define are then known to
+  // the sources that use them.
+  int learn(size_t input, std::string_view path, int fd, unsigned char* buffer, size_t capacity);
 
   // After every input was learnt: what the calls of the whole run keep in old style, and the
   // prototypes the inputs need.

@@ -232,9 +232,18 @@ void Converter::rewrite_definition(const Definition& found) {
   bool readable = holding() && hold_from_ == found.list_open + 1 && found.body_open >= taken_to_;
   // No function is defined where a macro builds the header, or where the name is a tag's
   // ("union PREFIX(fail_stack_elt) {", whose tag a macro call makes): nothing of it is known.
-  const char* not_a_function = found.header_is_macro ? "its name is a macro's" : names_a_tag(found) ? "its name is a tag's" : nullptr;
+  // Nor where a macro with a parameter list of that name is defined above it: the header is
+  // the macro's call (`YYPARSE_DECL()`, which stands for `yyparse(void)`), and only an old-style
+  // one is told of.
+  bool macros_call = !found.name.empty() && walker_ != nullptr &&
+                     findings_->declarations.function_macros.may_stand(found.name, found.list_open, *walker_);
+  const char* not_a_function = found.header_is_macro ? "its name is a macro's"
+                               : names_a_tag(found)  ? "its name is a tag's"
+                               : macros_call         ? "its name is a macro's"
+                                                     : nullptr;
   if (not_a_function != nullptr) {
-    if (readable) leave(not_a_function);
+    bool told = !macros_call || found.header_is_macro || found.has_declarations || found.names_only;
+    if (readable && told) leave(not_a_function);
     release_to(read_to(), false);
     return;
   }

@@ -54,9 +54,13 @@ struct FileDefinition {
   int64_t statement_begin = -1;
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens
-  // Where its prototype goes, before the first definition that calls it above it with no
-  // declaration in scope (-1 for nowhere).
+  // Where its own input first calls it above it with no declaration of the input's in scope
+  // (-1 for nowhere): a header included above that may declare it.
+  int64_t first_call_at = -1;
+  // Where its prototype goes, before the first definition that calls it so (-1 for nowhere).
   int64_t prototype_at = -1;
+  // Why no place can take that prototype, where none can.
+  std::string placement_reason;
   // Why it stays as it is written: no place can take its prototype, or the walk reads the text
   // before it otherwise.
   std::string kept_reason;
@@ -80,7 +84,16 @@ struct FileMessage {
 };
 
 // What the first reading found in one input.
+// An "#include" line of an input.
+struct FileInclude {
+  int64_t offset;
+  std::string name;  // as written between its quotes or angle brackets
+  bool quoted;
+};
+
 struct FileFindings {
+  std::string path;  // the input's name, by which the includes of the run find it (empty: none)
+  std::vector<FileInclude> includes;  // in the order of their offsets
   std::vector<Edit> edits;  // in the order of their offsets
   std::vector<FileDefinition> definitions;
   std::vector<FileMessage> messages;

@@ -124,7 +124,7 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   // "int" goes before a name or a "*", never before another mark (`(*fp(a))`), as for definitions.
   const WalkToken& opening = s.tokens[declarators.front().first];
   typed = typed || !(opening.kind == WalkToken::NAME || (opening.kind == WalkToken::MARK && opening.mark == '*'));
-  statements.push_back(DeclarationStatement{s.begin, s.end, s.has_directive, s.after_stray_brace, typed,
+  statements.push_back(DeclarationStatement{s.begin, s.end, s.in_body, s.has_directive, s.after_stray_brace, typed,
                                             s.tokens[declarators.front().first].begin, first,
                                             this->declarators.size() - first});
 }
@@ -174,6 +174,41 @@ void FileDeclarations::seal() {
   // Only a declaration's types ask what is known.
   known_names.seal(!statements.empty());
   known_tags.seal(!statements.empty());
+  function_macros.clear();
+}
+
+namespace {
+
+// Whether `inner` lies in the arms of `outer`: what stands in these is compiled wherever that is.
+bool inside(const std::vector<uint32_t>& inner, const std::vector<uint32_t>& outer) {
+  return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+}
+
+}  // namespace
+
+void FunctionMacros::define(std::string_view name, int64_t offset, const SourceWalker& walk) {
+  places_.at(name, NameTable<std::vector<Place>>::hash_of(name)).push_back(Place{offset, walk.arms(), walk.first_arms()});
+}
+
+void FunctionMacros::undefine(std::string_view name, const SourceWalker& walk) {
+  std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
+  if (places == nullptr) return;
+  std::erase_if(*places, [&](const Place& place) { return inside(place.arms, walk.arms()); });
+}
+
+bool FunctionMacros::may_stand(std::string_view name, int64_t offset, const SourceWalker& walk) const {
+  const std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
+  if (places == nullptr) return false;
+  const std::vector<uint32_t>& arms = walk.arms();
+  return std::any_of(places->begin(), places->end(), [&](const Place& place) {
+    if (place.offset >= offset) return false;
+    // Where the two paths of arms part, two arms of one conditional are never compiled together;
+    // those of two conditionals may be.
+    auto parted = std::mismatch(place.arms.begin(), place.arms.end(), arms.begin(), arms.end());
+    if (parted.first == place.arms.end() || parted.second == arms.end()) return true;
+    size_t depth = static_cast<size_t>(parted.first - place.arms.begin());
+    return place.first_arms[depth] != walk.first_arms()[depth];
+  });
 }
 
 void KnownNames::note(std::string_view name, int64_t offset) {

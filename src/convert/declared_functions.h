@@ -54,6 +54,7 @@ struct FunctionDeclarator {
 struct DeclarationStatement {
   int64_t begin;
   int64_t end;
+  bool in_body;            // at the start of a block, not at file level
   bool has_directive;      // a directive line stands among its tokens
   bool after_stray_brace;  // a "}" that closes nothing stands before it
   bool typed;              // a word before its declarators gives the type (or "int" cannot go there)
@@ -90,6 +91,29 @@ class KnownNames {
   std::vector<std::pair<std::string, int64_t>> late_;  // noted once sealed, with where each is known
 };
 
+// The macros with a parameter list, each with where its "#define" lines stand and in which arms of
+// conditionals (as the walk numbers them, with their conditionals' first arms): below one, a
+// definition of that name that may be compiled with it is the macro's call (`YYPARSE_DECL()` for
+// `yyparse(void)`), not a function's.
+class FunctionMacros {
+ public:
+  void define(std::string_view name, int64_t offset, const SourceWalker& walk);
+  // An "#undef" where the walk stands: each "#define" above that it is compiled with wherever
+  // that one is compiled ends there.
+  void undefine(std::string_view name, const SourceWalker& walk);
+  // Whether the macro `name` may be defined at `offset`, where the walk stands.
+  bool may_stand(std::string_view name, int64_t offset, const SourceWalker& walk) const;
+  void clear() { places_.clear(); }
+
+ private:
+  struct Place {
+    int64_t offset;
+    std::vector<uint32_t> arms;
+    std::vector<uint32_t> first_arms;
+  };
+  NameTable<std::vector<Place>> places_;
+};
+
 struct FileDeclarations {
   std::vector<DeclarationStatement> statements;  // in the order of their offsets
   std::vector<FunctionDeclarator> declarators;
@@ -98,6 +122,7 @@ struct FileDeclarations {
   // parentheses, with where the first of them begins: known to what stands after that.
   KnownNames known_names;
   KnownNames known_tags;
+  FunctionMacros function_macros;
 
   // Keeps the function declarators of `statement`, whose `declarators` follow `specifiers`
   // words of storage class and type.

@@ -5,6 +5,7 @@
 
 #include "analysis/narrow_types.h"
 #include "convert/declared_functions.h"
+#include "convert/included_headers.h"
 #include "convert/parameter_types.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
@@ -307,6 +308,20 @@ void RunDefinitions::keep_old_style(size_t file, size_t index, const std::string
 
 void RunDefinitions::plan_definitions() {
   rewritten_.assign(files.size(), {});
+  // A function called above its definition that a header included above the call declares is
+  // in the scope of that declaration, which the conversion makes agree with the definition (or
+  // leaves, and then keeps the definition as it is): it needs no prototype, and none is written
+  // (a second declaration would be redundant where the build warns of one).
+  IncludedHeaders headers(files);
+  auto declares = [&](const FunctionDeclarator& d) { return d.built_by.empty() || defines_macro(d.built_by); };
+  for (size_t f = 0; f < files.size(); ++f) {
+    for (FileDefinition& d : files[f].definitions) {
+      if (d.first_call_at < 0 || d.form != DefinitionForm::PROTOTYPE) continue;
+      if (!headers.declared_above(f, d.name, d.first_call_at, declares)) continue;
+      d.prototype_at = -1;
+      d.placement_reason.clear();
+    }
+  }
   for (size_t f = 0; f < files.size(); ++f) {
     FileFindings& file = files[f];
     std::vector<int64_t> rewritten_at = header_rewrites(file);
@@ -323,6 +338,7 @@ void RunDefinitions::plan_definitions() {
           if (reason.empty()) reason = disagreement(calls->most, d.types);
         }
       }
+      if (reason.empty()) reason = d.placement_reason;
       if (reason.empty()) reason = d.kept_reason;
       // Its head or its types hold what a declaration cannot: the prototype would be none.
       if (reason.empty() && d.prototype_at >= 0 && !declares_function(prototype_of(d), d.name)) {

@@ -52,7 +52,8 @@ class RunDefinitions {
   void add_calls(std::string_view name, int fewest, int most);
   // After every input was learnt, the plan in three steps. First, each definition that its calls,
   // or the lack of a place for its prototype, keep in old style is kept so (its edits dropped,
-  // with a message).
+  // with a message); one that a header of the run declares, included above its first call, needs
+  // no prototype.
   void plan_definitions();
   // Then, while any is left: the names of the definitions rewritten with a narrow parameter type
   // (char, short, float, or a typedef name of one), which a declaration that the second reading

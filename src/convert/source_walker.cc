@@ -420,6 +420,7 @@ void SourceWalker::directive_line() {
     dead_ = false;
   }
   if (opens) {
+    first_arms_.push_back(next_arm_);
     arms_.push_back(next_arm_++);
     // "#if 0" and "#if 1", blanks and comments around the digit aside, as the reader reads them.
     int fixed = -1;
@@ -461,9 +462,22 @@ void SourceWalker::directive_line() {
     }
   } else if (directive == "endif") {
     if (!arms_.empty()) arms_.pop_back();
+    if (!first_arms_.empty()) first_arms_.pop_back();
     if (!conditionals_.empty()) conditionals_.pop_back();
   }
-  if (dead_ || listener_.define == nullptr || directive_too_long_ || directive != "define") return;
+  if (dead_ || directive_too_long_) return;
+  if (directive == "include") {
+    // The header's name, between quotes or angle brackets, on the line itself.
+    size_t i = name_end;
+    while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+    char close = i >= directive_.size() ? 0 : directive_[i] == '"' ? '"' : directive_[i] == '<' ? '>' : 0;
+    size_t end = close == 0 ? std::string::npos : directive_.find_first_of(std::string{close, '\n'}, i + 1);
+    if (end != std::string::npos && directive_[end] == close && listener_.include != nullptr) {
+      listener_.include(listener_.context, std::string_view(directive_).substr(i + 1, end - i - 1), close == '"', directive_begin_);
+    }
+    return;
+  }
+  if (listener_.define == nullptr || (directive != "define" && directive != "undef")) return;
   // The line's text without its comments and line splices.
   std::string& line = define_line_;
   line.clear();
@@ -499,13 +513,19 @@ void SourceWalker::directive_line() {
     return std::string_view(line).substr(begin, i - begin);
   };
   skip_blanks();
-  if (word() != "define") return;
+  std::string_view keyword = word();
   skip_blanks();
   std::string_view name = word();
   if (name.empty()) return;
+  if (keyword == "undef") {
+    if (listener_.undefine != nullptr) listener_.undefine(listener_.context, name, directive_begin_);
+    return;
+  }
+  if (keyword != "define") return;
   std::vector<std::string>& parameters = define_parameters_;
   parameters.clear();
-  if (i < line.size() && line[i] == '(') {
+  bool function_like = i < line.size() && line[i] == '(';
+  if (function_like) {
     ++i;
     for (;;) {
       skip_blanks();
@@ -524,5 +544,5 @@ void SourceWalker::directive_line() {
     if (i >= line.size()) return;
     ++i;
   }
-  listener_.define(listener_.context, name, directive_begin_, parameters, std::string_view(line).substr(i));
+  listener_.define(listener_.context, name, directive_begin_, function_like, parameters, std::string_view(line).substr(i));
 }

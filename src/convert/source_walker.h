@@ -62,10 +62,16 @@ struct WalkListener {
   void (*body_opens)(void* context, int64_t offset) = nullptr;
   // The function body that opened last ends.
   void (*body_ends)(void* context) = nullptr;
-  // A "#define" line at `offset`: the macro's name, its parameters' names, and its replacement
-  // text.
-  void (*define)(void* context, std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-                 std::string_view replacement) = nullptr;
+  // A "#define" line at `offset`: the macro's name, whether a parameter list follows it (one of no
+  // parameters too: `#define YYPARSE_DECL() yyparse(void)`), its parameters' names, and its
+  // replacement text.
+  void (*define)(void* context, std::string_view name, int64_t offset, bool function_like,
+                 const std::vector<std::string>& parameters, std::string_view replacement) = nullptr;
+  // An "#undef" line at `offset`, of the macro `name`.
+  void (*undefine)(void* context, std::string_view name, int64_t offset) = nullptr;
+  // An "#include" line at `offset` of the header `name`, written between quotes or (with
+  // `quoted` false) angle brackets.
+  void (*include)(void* context, std::string_view name, bool quoted, int64_t offset) = nullptr;
 };
 
 class NameSet;
@@ -90,6 +96,9 @@ class SourceWalker {
   // The arms of conditionals the walk stands in, outermost first, each by a number of its own:
   // text in the arms of another list is compiled with it only where this list begins that one.
   const std::vector<uint32_t>& arms() const { return arms_; }
+  // Beside each of those, the number of its conditional's first arm: two arms of one conditional
+  // are never compiled together.
+  const std::vector<uint32_t>& first_arms() const { return first_arms_; }
   // While a statement that is not handed out is told of (`statement` null): its tokens as far
   // as they were collected, its `end` where it was cut off (a brace, or the input's end at
   // INT64_MAX); null where it was too long to keep.
@@ -172,6 +181,7 @@ class SourceWalker {
 
   // The arms of conditionals open, and the number the next arm takes.
   std::vector<uint32_t> arms_;
+  std::vector<uint32_t> first_arms_;
   uint32_t next_arm_ = 1;
   // The arm being passed over, as the reader passes it: that of an "#if 0", and those after an
   // "#if 1" arm. Its text makes no tokens, and its quotes open no literal. `dead_nesting_`

@@ -64,8 +64,17 @@ WalkListener Survey::listener() {
   };
   l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
   l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
-  l.define = [](void* self, std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-                std::string_view replacement) { static_cast<Survey*>(self)->define(name, offset, parameters, replacement); };
+  l.include = [](void* self, std::string_view name, bool quoted, int64_t offset) {
+    static_cast<Survey*>(self)->findings_.includes.push_back(FileInclude{offset, std::string(name), quoted});
+  };
+  l.undefine = [](void* self, std::string_view name, int64_t) {
+    Survey& survey = *static_cast<Survey*>(self);
+    if (survey.walker_ != nullptr) survey.findings_.declarations.function_macros.undefine(name, *survey.walker_);
+  };
+  l.define = [](void* self, std::string_view name, int64_t offset, bool function_like,
+                const std::vector<std::string>& parameters, std::string_view replacement) {
+    static_cast<Survey*>(self)->define(name, offset, function_like, parameters, replacement);
+  };
   return l;
 }
 
@@ -172,9 +181,10 @@ void Survey::body_ends() {
   in_definition_ = false;
 }
 
-void Survey::define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-                    std::string_view replacement) {
+void Survey::define(std::string_view name, int64_t offset, bool function_like,
+                    const std::vector<std::string>& parameters, std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
+  if (function_like && walker_ != nullptr) findings_.declarations.function_macros.define(name, offset, *walker_);
   run_.note_macro_definition(name, replacement);
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;
@@ -192,7 +202,7 @@ void Survey::define(std::string_view name, int64_t offset, const std::vector<std
     char c = replacement[i];
     type_like = is_word_char(c) || is_whitespace(c) || c == '*';
   }
-  if (parameters.empty()) run_.note_type_words(name, type_like ? replacement : std::string_view("?"), true, file_);
+  if (!function_like) run_.note_type_words(name, type_like ? replacement : std::string_view("?"), true, file_);
   calls_in(replacement, parameters, macro_calls_);
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
@@ -340,23 +350,24 @@ void Survey::finish() {
       if (at->second >= 0) place = statement_holding(caller_begins = at->second);
     }
     if (place < 0) continue;
+    d.first_call_at = first.offset;
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
     if (types_at >= place) {
-      d.kept_reason = "called above it, before a type its prototype names is declared";
+      d.placement_reason = "called above it, before a type its prototype names is declared";
     } else if (defining == nullptr || calling == nullptr || defining->arms.size() > calling->arms.size() ||
                !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
       // A prototype before the call is compiled where the definition may not be.
-      d.kept_reason = "called above it from outside the conditional arms it is defined in";
+      d.placement_reason = "called above it from outside the conditional arms it is defined in";
     } else if ((place < caller_begins && (caller_begins > leading_calls_end(place) || tangled_before(place, caller_begins))) ||
                std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), place)) {
       // Before the caller's statement as the analysis reads it, the walk's holds more than macro
       // calls glued onto its header, or the walk has lost its way there (or right before it, at a
       // "}" that closes nothing): a line there may fall inside anything.
-      d.kept_reason = "called above it, where the text before its caller reads as part of that one's header";
+      d.placement_reason = "called above it, where the text before its caller reads as part of that one's header";
     } else if (std::binary_search(hash_statements_.begin(), hash_statements_.end(), place)) {
       // A line of its own before a "#" in the middle of a line makes a directive of that line.
-      d.kept_reason = "called above it from a statement that opens with a \"#\"";
+      d.placement_reason = "called above it from a statement that opens with a \"#\"";
     } else {
       d.prototype_at = place;
     }

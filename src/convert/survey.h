@@ -52,7 +52,7 @@ class Survey {
   void call(std::string_view name, int64_t offset, int arguments);
   void body_opens(int64_t offset);
   void body_ends();
-  void define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
+  void define(std::string_view name, int64_t offset, bool function_like, const std::vector<std::string>& parameters,
               std::string_view replacement);
   // The latest of the declarations at file level of the tags and typedef names that `text` (a
   // definition's head or a parameter's type) names, or -1.

@@ -191,7 +191,7 @@ int run_conversion(int argc, char** argv) {
   for (size_t i : order) {
     int fd = open_for_reading(inputs[i]);
     if (fd < 0) return fail_on_input(inputs[i].name, errno);
-    int error = conversion.learn(i, fd, input_buffer, INPUT_BUFFER_SIZE);
+    int error = conversion.learn(i, inputs[i].fd < 0 ? inputs[i].name : "", fd, input_buffer, INPUT_BUFFER_SIZE);
     close_after_reading(inputs[i], fd);
     if (error != 0) return fail_on_input(inputs[i].name, error);
   }

@@ -139,6 +139,37 @@ const Case CASES[] = {
      "int error(char *);\nint error(char *s) { return 0; }\nint main() { return error(\"x\"); }\n"
      "int error(int, char *);\nint error(int n, char *m) { return n; }\nint main() { return error(1, \"x\"); }\n",
      left("h.h", "1", "error", "the definitions disagree")},
+    // A header included above the call, or one it includes, declares the function: no prototype
+    // is written for it (the header's declaration is made to agree); one included below the call
+    // does not, nor one no input of the run is.
+    {"CalledAboveWhereAnIncludedHeaderDeclaresIt", {C, "h.h", "inc.h", "late.h", "a.c"}, "",
+     {{"h.h", "#ifndef H_H\n#define H_H\nextern void done();\nint shown(int c);\n#endif\n"},
+      {"inc.h", "#include \"h.h\"\n"},
+      {"late.h", "int later();\n"},
+      {"a.c", "#include <stdio.h>\n#include \"inc.h\"\nint main() { shown('x'); done(1); return early(); }\n"
+              "int early() { return later('y') + own(1); }\n#include \"late.h\"\n"
+              "shown(c) char c; { return c; }\nvoid done(code) int code; { }\nlater(c) char c; { return c; }\n"
+              "own(s) short s; { return s; }\n"}},
+     "#ifndef H_H\n#define H_H\nextern void done(int);\nint shown(char c);\n#endif\n"
+     "#include \"h.h\"\n"
+     "int later(char);\n"
+     "#include <stdio.h>\n#include \"inc.h\"\nint early(void);\nint main() { shown('x'); done(1); return early(); }\n"
+     "int later(char);\nint own(short);\nint early() { return later('y') + own(1); }\n#include \"late.h\"\n"
+     "int shown(char c) { return c; }\nvoid done(int code) { }\nint later(char c) { return c; }\n"
+     "int own(short s) { return s; }\n"},
+    // Found beside the input that includes it, or as the one input whose name ends in the
+    // header's (a directory the build names); where two inputs may be it, neither counts.
+    {"IncludedHeaderInAnotherDirectory", {C, "lib/defs.h", "lib/util.h", "src/util.h", "src/main.c"}, "",
+     {{"lib/defs.h", "int shown(int c);\n"},
+      {"lib/util.h", "int twice();\n"},
+      {"src/util.h", "int twice();\n"},
+      {"src/main.c", "#include \"../lib/defs.h\"\n#include <defs.h>\n#include <util.h>\n"
+                     "int main() { return shown('x') + twice(1) + ready(2); }\n#include \"util.h\"\n"
+                     "shown(c) char c; { return c; }\ntwice(c) char c; { return c; }\nready(c) char c; { return c; }\n"}},
+     "int shown(char c);\nint twice(char);\nint twice(char);\n"
+     "#include \"../lib/defs.h\"\n#include <defs.h>\n#include <util.h>\n"
+     "int twice(char);\nint ready(char);\nint main() { return shown('x') + twice(1) + ready(2); }\n#include \"util.h\"\n"
+     "int shown(char c) { return c; }\nint twice(char c) { return c; }\nint ready(char c) { return c; }\n"},
     // A static function counts only in its own file.
     {"StaticFunctionInTwoFiles", {C, "h.h", "one.c", "two.c"}, "",
      {{"h.h", "int helper();\n"},
@@ -279,6 +310,30 @@ const Case CASES[] = {
      "#define PREFIX(name) byte_##name\nunion PREFIX(fail_stack_elt)\n{\n  int integer;\n};\n"
      "typedef union PREFIX(fail_stack_elt) PREFIX(fail_stack_elt_t);\nstatic PREFIX(fail_stack_elt_t) *stack;\n",
      "a.c:2: PREFIX: left in old style: its name is a tag's\n"},
+    // A header named like a macro with a list, defined above it, is the macro's call, as bison's
+    // parsers write `YYPARSE_DECL()` for `yyparse(void)`: the declaration stays a call of it too.
+    {"DefinitionNamedLikeAMacroAbove", {C, "a.c"}, "",
+     {{"a.c", "#ifdef YYPARSE_PARAM\n# define YYPARSE_DECL() yyparse(void *YYPARSE_PARAM)\n#else\n"
+              "# define YYPARSE_DECL() yyparse(void)\n#endif\nextern int YYPARSE_DECL();\nint step();\n"
+              "int\nYYPARSE_DECL()\n{\n  return step('x');\n}\n#define SHIFT(c) shift_char(c)\n"
+              "SHIFT(c) char c; { return c; }\nstep(c) char c; { return c; }\n"}},
+     "#ifdef YYPARSE_PARAM\n# define YYPARSE_DECL() yyparse(void *YYPARSE_PARAM)\n#else\n"
+     "# define YYPARSE_DECL() yyparse(void)\n#endif\nextern int YYPARSE_DECL();\nint step(char);\n"
+     "int\nYYPARSE_DECL()\n{\n  return step('x');\n}\n#define SHIFT(c) shift_char(c)\n"
+     "SHIFT(c) char c; { return c; }\nint step(char c) { return c; }\n",
+     "a.c:14: SHIFT: left in old style: its name is a macro's\n"},
+    // Not in another arm of the macro's conditional, nor after an "#undef" that is compiled
+    // wherever its "#define" is; in the arm of another conditional it may be the macro's call.
+    {"DefinitionNamedLikeAMacroElsewhere", {C, "a.c"}, "",
+     {{"a.c", "#ifdef _LIBC\n# define name_of(c) names[c]\n#else\nstatic char *name_of();\n"
+              "static char *name_of(c) char c; { return 0; }\n#endif\n"
+              "#if FAST\n#define lower(c) ((c) | 32)\n#endif\n#undef lower\nlower(c) char c; { return c; }\n"
+              "#ifdef CHECK\n#define upper(c) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n"}},
+     "#ifdef _LIBC\n# define name_of(c) names[c]\n#else\nstatic char *name_of(char);\n"
+     "static char *name_of(char c) { return 0; }\n#endif\n"
+     "#if FAST\n#define lower(c) ((c) | 32)\n#endif\n#undef lower\nint lower(char c) { return c; }\n"
+     "#ifdef CHECK\n#define upper(c) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n",
+     "a.c:16: upper: left in old style: its name is a macro's\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",

@@ -22,7 +22,11 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
+// Writes `content` to `path`, making the directories on the way that are not there yet.
 void write_file(const std::string& path, const std::string& content) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0755);
+  }
   std::ofstream out(path, std::ios::binary);
   out << content;
 }

@@ -1,0 +1,72 @@
+#include "convert/included_headers.h"
+
+namespace {
+
+// A name as a path made plain: "." parts, empty ones and "dir/.." taken out, one "/" between
+// the parts, a leading "/" kept. (The library's path type would cost every run of the program
+// the relocations of its code at start.)
+std::string plain_path(std::string_view name) {
+  std::vector<std::string_view> parts;
+  for (size_t from = 0; from <= name.size();) {
+    size_t slash = name.find('/', from);
+    if (slash == std::string_view::npos) slash = name.size();
+    std::string_view part = name.substr(from, slash - from);
+    from = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string path = name.starts_with('/') ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) path += '/';
+    path.append(parts[i]);
+  }
+  return path;
+}
+
+// The directory part of a name, with its "/" ("" for none).
+std::string_view directory_of(std::string_view name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
+}
+
+std::string last_part(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+IncludedHeaders::IncludedHeaders(const std::vector<FileFindings>& files)
+    : files_(files), resolved_(files.size()), declared_(files.size()) {
+  for (size_t f = 0; f < files.size(); ++f) {
+    if (files[f].path.empty()) continue;
+    std::string path = plain_path(files[f].path);
+    by_last_part_[last_part(path)].push_back(f);
+    by_path_.emplace(std::move(path), f);
+  }
+}
+
+int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) const {
+  if (include.name.empty() || files_[file].path.empty()) return -1;
+  std::string name = plain_path(include.name);
+  if (include.quoted) {
+    auto found = by_path_.find(plain_path(std::string(directory_of(files_[file].path)) + include.name));
+    if (found != by_path_.end()) return static_cast<int64_t>(found->second);
+  }
+  // Found by a directory the build names: the one input whose name ends in the header's.
+  while (name.starts_with("../")) name.erase(0, 3);
+  auto candidates = by_last_part_.find(last_part(name));
+  if (candidates == by_last_part_.end()) return -1;
+  int64_t found = -1;
+  for (size_t f : candidates->second) {
+    std::string path = plain_path(files_[f].path);
+    if (path != name && !path.ends_with("/" + name)) continue;
+    if (found >= 0) return -1;
+    found = static_cast<int64_t>(f);
+  }
+  return found;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "convert/converter.h"
+#include "convert/name_set.h"
+
+// The inputs of a run that its inputs' "#include" lines name, and the functions those headers
+// declare: a call below such a line is in the scope of their declarations, as a compiler reads
+// the input.
+class IncludedHeaders {
+ public:
+  explicit IncludedHeaders(const std::vector<FileFindings>& files);
+
+  // Whether a header of the run that input `file` includes above `offset`, or one that such a
+  // header includes in its turn, declares `name` at file level (by a declaration that
+  // `declares(declarator)` counts).
+  template <typename Counts>
+  bool declared_above(size_t file, std::string_view name, int64_t offset, Counts declares);
+
+ private:
+  // The input that include `include` of input `file` names: the one named so beside `file`, for
+  // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
+  int64_t resolve(size_t file, const FileInclude& include) const;
+  // The names that input `header` declares at file level, as `declares` counts them.
+  template <typename Counts>
+  const NameSet& declared_by(size_t header, Counts declares);
+
+  const std::vector<FileFindings>& files_;
+  std::unordered_map<std::string, size_t> by_path_;  // each input by its name, made plain
+  std::unordered_map<std::string, std::vector<size_t>> by_last_part_;  // by its name's last part
+  std::vector<std::vector<int64_t>> resolved_;  // of each input's includes, once asked
+  std::vector<std::optional<NameSet>> declared_;
+};
+
+template <typename Counts>
+const NameSet& IncludedHeaders::declared_by(size_t header, Counts declares) {
+  std::optional<NameSet>& names = declared_[header];
+  if (!names) {
+    names.emplace();
+    const FileDeclarations& declarations = files_[header].declarations;
+    for (const DeclarationStatement& s : declarations.statements) {
+      if (s.in_body) continue;
+      for (size_t k = s.first; k < s.first + s.count; ++k) {
+        if (declares(declarations.declarators[k])) names->add(declarations.declarators[k].name);
+      }
+    }
+  }
+  return *names;
+}
+
+template <typename Counts>
+bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, Counts declares) {
+  std::vector<bool> seen(files_.size(), false);
+  std::vector<size_t> headers;  // to be looked in
+  auto include_from = [&](size_t input, int64_t before) {
+    if (resolved_[input].empty()) {
+      for (const FileInclude& include : files_[input].includes) resolved_[input].push_back(resolve(input, include));
+    }
+    const std::vector<FileInclude>& includes = files_[input].includes;
+    for (size_t i = 0; i < includes.size() && includes[i].offset < before; ++i) {
+      int64_t header = resolved_[input][i];
+      if (header < 0 || seen[static_cast<size_t>(header)]) continue;
+      seen[static_cast<size_t>(header)] = true;
+      headers.push_back(static_cast<size_t>(header));
+    }
+  };
+  seen[file] = true;
+  include_from(file, offset);
+  while (!headers.empty()) {
+    size_t header = headers.back();
+    headers.pop_back();
+    if (declared_by(header, declares).contains(name)) return true;
+    include_from(header, INT64_MAX);
+  }
+  return false;
+}
