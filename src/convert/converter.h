@@ -55,8 +55,10 @@ struct FileDefinition {
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens
   // Where its own input first calls it above it with no declaration of the input's in scope
-  // (-1 for nowhere): a header included above that may declare it.
+  // (-1 for nowhere), and the arms of conditionals the calling body stands in: a header
+  // included above that, wherever the call is compiled, may declare it.
   int64_t first_call_at = -1;
+  std::vector<uint32_t> first_call_arms;
   // Where its prototype goes, before the first definition that calls it so (-1 for nowhere).
   int64_t prototype_at = -1;
   // Why no place can take that prototype, where none can.
@@ -89,6 +91,7 @@ struct FileInclude {
   int64_t offset;
   std::string name;  // as written between its quotes or angle brackets
   bool quoted;
+  std::vector<uint32_t> arms;  // the arms of conditionals it stands in, as the walk numbers them
 };
 
 struct FileFindings {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,11 +19,13 @@ class IncludedHeaders {
  public:
   explicit IncludedHeaders(const std::vector<FileFindings>& files);
 
-  // Whether a header of the run that input `file` includes above `offset`, or one that such a
-  // header includes in its turn, declares `name` at file level (by a declaration that
+  // Whether a header of the run that input `file` includes above `offset` wherever what stands in
+  // `arms` is compiled, or one that such a header includes in its turn (outside conditionals, or
+  // inside one alone, such as its guard), declares `name` at file level (by a declaration that
   // `declares(declarator)` counts).
   template <typename Counts>
-  bool declared_above(size_t file, std::string_view name, int64_t offset, Counts declares);
+  bool declared_above(size_t file, std::string_view name, int64_t offset, const std::vector<uint32_t>& arms,
+                      Counts declares);
 
  private:
   // The input that include `include` of input `file` names: the one named so beside `file`, for
@@ -56,15 +59,20 @@ const NameSet& IncludedHeaders::declared_by(size_t header, Counts declares) {
 }
 
 template <typename Counts>
-bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, Counts declares) {
+bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, const std::vector<uint32_t>& arms,
+                                     Counts declares) {
   std::vector<bool> seen(files_.size(), false);
   std::vector<size_t> headers;  // to be looked in
-  auto include_from = [&](size_t input, int64_t before) {
+  auto include_from = [&](size_t input, int64_t before, const std::vector<uint32_t>* within) {
     if (resolved_[input].empty()) {
       for (const FileInclude& include : files_[input].includes) resolved_[input].push_back(resolve(input, include));
     }
     const std::vector<FileInclude>& includes = files_[input].includes;
     for (size_t i = 0; i < includes.size() && includes[i].offset < before; ++i) {
+      const std::vector<uint32_t>& at = includes[i].arms;
+      bool compiled = within != nullptr ? at.size() <= within->size() && std::equal(at.begin(), at.end(), within->begin())
+                                        : at.size() <= 1;
+      if (!compiled) continue;
       int64_t header = resolved_[input][i];
       if (header < 0 || seen[static_cast<size_t>(header)]) continue;
       seen[static_cast<size_t>(header)] = true;
@@ -72,12 +80,12 @@ bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t
     }
   };
   seen[file] = true;
-  include_from(file, offset);
+  include_from(file, offset, &arms);
   while (!headers.empty()) {
     size_t header = headers.back();
     headers.pop_back();
     if (declared_by(header, declares).contains(name)) return true;
-    include_from(header, INT64_MAX);
+    include_from(header, INT64_MAX, nullptr);
   }
   return false;
 }

@@ -65,7 +65,9 @@ WalkListener Survey::listener() {
   l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
   l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
   l.include = [](void* self, std::string_view name, bool quoted, int64_t offset) {
-    static_cast<Survey*>(self)->findings_.includes.push_back(FileInclude{offset, std::string(name), quoted});
+    Survey& survey = *static_cast<Survey*>(self);
+    std::vector<uint32_t> arms = survey.walker_ != nullptr ? survey.walker_->arms() : std::vector<uint32_t>{};
+    survey.findings_.includes.push_back(FileInclude{offset, std::string(name), quoted, std::move(arms)});
   };
   l.undefine = [](void* self, std::string_view name, int64_t) {
     Survey& survey = *static_cast<Survey*>(self);
@@ -351,6 +353,7 @@ void Survey::finish() {
     }
     if (place < 0) continue;
     d.first_call_at = first.offset;
+    if (calling != nullptr) d.first_call_arms = calling->arms;
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
     if (types_at >= place) {
