@@ -44,6 +44,34 @@ void calls_in(std::string_view text, const std::vector<std::string>& parameters,
   }
 }
 
+// Whether `text` is nothing but attributes with their groups (`__attribute__ ((__unused__))`),
+// which a parameter's type leaves out: a macro that stands for them stands for no type's words.
+bool attributes_alone(std::string_view text) {
+  size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && is_whitespace(text[i])) ++i;
+  };
+  skip_blanks();
+  if (i == text.size()) return false;
+  while (i < text.size()) {
+    size_t begin = i;
+    while (i < text.size() && is_word_char(text[i])) ++i;
+    std::string_view word = text.substr(begin, i - begin);
+    if (word != "__attribute__" && word != "__attribute") return false;
+    skip_blanks();
+    if (i == text.size() || text[i] != '(') return false;
+    for (int depth = 0; i < text.size(); ++i) {
+      if (text[i] == '"' || text[i] == '\'') return false;
+      depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+      if (depth == 0) break;
+    }
+    if (i == text.size()) return false;
+    ++i;
+    skip_blanks();
+  }
+  return true;
+}
+
 }  // namespace
 
 Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findings_(run.files[file]) {}
@@ -198,13 +226,17 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
     run_.statement_macros.add(name);
   }
   // One without parameters may stand for a parameter's type (`#define phbool char`): words, and
-  // "*"s, or nothing, but for a number.
+  // "*"s, or nothing, but for a number; one that stands for attributes alone stands for nothing
+  // a type is made of (`pointer pinfo ATTRIBUTE_UNUSED`).
   bool type_like = replacement.size() <= 64 && !(first < replacement.size() && replacement[first] >= '0' && replacement[first] <= '9');
   for (size_t i = 0; type_like && i < replacement.size(); ++i) {
     char c = replacement[i];
     type_like = is_word_char(c) || is_whitespace(c) || c == '*';
   }
-  if (!function_like) run_.note_type_words(name, type_like ? replacement : std::string_view("?"), true, file_);
+  if (!function_like) {
+    std::string_view words = type_like ? replacement : attributes_alone(replacement) ? std::string_view() : "?";
+    run_.note_type_words(name, words, true, file_);
+  }
   calls_in(replacement, parameters, macro_calls_);
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);

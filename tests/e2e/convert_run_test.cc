@@ -293,6 +293,17 @@ const Case CASES[] = {
      "void see(bool);\nchar *hist(BOOLEAN_P);\n"
      "#include \"h.h\"\nvoid see(phbool f) { }\nchar *hist(b) boolean b; { return 0; }\n",
      "a.c:3: hist: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+    // A macro that stands for attributes alone is no part of a type: the list a macro builds gives
+    // the same types, as uucp's callbacks declare them; one that stands for more is not known.
+    {"AttributeMacroAfterAParameter", {C, "a.c"}, "",
+     {{"a.c", "typedef void *pointer;\n#define UNUSED __attribute__ ((__unused__))\n#define ODD (__unused__)\n#define P(x) x\n"
+              "static int check P((pointer p, int n));\nstatic int check(p, n) pointer p UNUSED; int n; { return n; }\n"
+              "static int odd P((pointer p, int n));\nstatic int odd(p, n) pointer p ODD; int n; { return n; }\n"}},
+     "typedef void *pointer;\n#define UNUSED __attribute__ ((__unused__))\n#define ODD (__unused__)\n#define P(x) x\n"
+     "static int check P((pointer p, int n));\nstatic int check(pointer p UNUSED, int n) { return n; }\n"
+     "static int odd P((pointer p, int n));\nstatic int odd(p, n) pointer p ODD; int n; { return n; }\n",
+     left("a.c", "5", "check", "a macro builds it") + left("a.c", "7", "odd", "a macro builds it") +
+         "a.c:8: odd: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // A prototype's "int" where the definition's type is a typedef name of no header the run reads
     // may be the promoted type of a narrow one.
     {"IntWhereATypedefOfAnotherHeaderStands", {C, "h.h", "a.c"}, "",
