@@ -48,8 +48,17 @@ const NameSet& IncludedHeaders::declared_by(size_t header, Counts declares) {
   if (!names) {
     names.emplace();
     const FileDeclarations& declarations = files_[header].declarations;
+    const std::vector<std::pair<int64_t, int64_t>>& definitions = files_[header].definition_bodies;  // by their "{"
+    size_t next_definition = 0;
     for (const DeclarationStatement& s : declarations.statements) {
       if (s.in_body) continue;
+      // Not the old-style declarations of a definition's header (`f(c) c; {`), which the
+      // conversion makes part of a prototype's list.
+      while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
+      if (next_definition < definitions.size()) {
+        const auto& [body_open, statement_begin] = definitions[next_definition];
+        if ((statement_begin >= 0 ? statement_begin : body_open) < s.end) continue;
+      }
       for (size_t k = s.first; k < s.first + s.count; ++k) {
         if (declares(declarations.declarators[k])) names->add(declarations.declarators[k].name);
       }

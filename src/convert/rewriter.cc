@@ -156,8 +156,11 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       left_as_written_.push_back(&d);  // a list it cannot read, or one of other parameters
       continue;
     }
-    // A promoted type where the definition keeps the narrow one gets the narrow one.
+    // A promoted type where the definition keeps the narrow one gets the narrow one; not where a
+    // word or mark follows the list, which the analysis may read otherwise once its types change
+    // (`after(int)r(short);`).
     std::vector<bool> agrees(definition.types.size(), false);
+    size_t edits_before = edits.size();
     for (const WideParameter& p : d.wide) {
       const std::string& declared = definition.types[p.index];
       std::string promoted = promoted_type(declared);
@@ -170,6 +173,11 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       if (!p.name.empty()) text += " " + p.name;
       edits.push_back(Edit{p.begin, p.end, text});
       agrees[p.index] = true;
+    }
+    if (d.more_after_list && edits.size() > edits_before) {
+      edits.resize(edits_before);
+      leave_written("a word or mark follows its list");
+      continue;
     }
     // Another type of words alone where the definition's may be narrow ("int" where it names a
     // typedef of a header the run does not read, a macro that stands for "int" where it keeps

@@ -182,6 +182,12 @@ const Case CASES[] = {
      "#include \"../lib/defs.h\"\n#include <defs.h>\n#include <util.h>\n"
      "int twice(char);\nint ready(char);\nint main() { return shown('x') + twice(1) + ready(2); }\n#include \"util.h\"\n"
      "int shown(char c) { return c; }\nint twice(char c) { return c; }\nint ready(char c) { return c; }\n"},
+    // The old-style declarations of a header's definition declare nothing to what includes it.
+    {"DefinitionInAnIncludedHeader", {C, "h.h", "a.c"}, "",
+     {{"h.h", "static shown(c) char c; { return c; }\n"},
+      {"a.c", "#include \"h.h\"\nint main() { return twice(1); }\ntwice(c) char c; { return shown(c) * 2; }\n"}},
+     "static int shown(char c) { return c; }\n"
+     "#include \"h.h\"\nint twice(char);\nint main() { return twice(1); }\nint twice(char c) { return shown(c) * 2; }\n"},
     // A static function counts only in its own file.
     {"StaticFunctionInTwoFiles", {C, "h.h", "one.c", "two.c"}, "",
      {{"h.h", "int helper();\n"},
@@ -311,6 +317,13 @@ const Case CASES[] = {
      "static int odd P((pointer p, int n));\nstatic int odd(p, n) pointer p ODD; int n; { return n; }\n",
      left("a.c", "5", "check", "a macro builds it") + left("a.c", "7", "odd", "a macro builds it") +
          "a.c:8: odd: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+    // A promoted type that a word follows is left: the analysis may read the list otherwise once
+    // it holds another type. The definition stays in old style then, which the declaration agrees
+    // with as it is.
+    {"PromotedTypeBeforeAWord", {C, "a.c"}, "",
+     {{"a.c", "#define DEPRECATED\nchar lowc(int) DEPRECATED;\nchar lowc(c) char c; { return c; }\n"}},
+     "#define DEPRECATED\nchar lowc(int) DEPRECATED;\nchar lowc(c) char c; { return c; }\n",
+     "a.c:3: lowc: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // A prototype's "int" where the definition's type is a typedef name of no header the run reads
     // may be the promoted type of a narrow one.
     {"IntWhereATypedefOfAnotherHeaderStands", {C, "h.h", "a.c"}, "",
