@@ -91,6 +91,24 @@ bool reading_lost_its_way(TokenSpan declaration) {
   return !(before == "*" || is_type_keyword(before) || gives_no_type(before));
 }
 
+// The parameters that a definition's prototype list declares: "void" alone declares none.
+size_t parameter_count(const Definition& found) {
+  size_t commas = 0;
+  size_t words = 0;
+  int depth = 0;
+  bool only_void = true;
+  for (Token t : found.parameters) {
+    if (t.length == 0) continue;
+    std::string_view text = token_texts.view(t);
+    if (text == "(" || text == "[") ++depth;
+    if ((text == ")" || text == "]") && depth > 0) --depth;
+    if (text == "," && depth == 0) ++commas;
+    only_void = only_void && text == "void";
+    ++words;
+  }
+  return words == 0 || only_void ? 0 : commas + 1;
+}
+
 }  // namespace
 
 void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* walker) {
@@ -232,11 +250,11 @@ void Converter::rewrite_definition(const Definition& found) {
   bool readable = holding() && hold_from_ == found.list_open + 1 && found.body_open >= taken_to_;
   // No function is defined where a macro builds the header, or where the name is a tag's
   // ("union PREFIX(fail_stack_elt) {", whose tag a macro call makes): nothing of it is known.
-  // Nor where a macro with a parameter list of that name is defined above it: the header is
-  // the macro's call (`YYPARSE_DECL()`, which stands for `yyparse(void)`), and only an old-style
-  // one is told of.
+  // Nor where a macro with a parameter list of that name is defined above it, whose parameters
+  // do not take the list's one for one: the header is the macro's call (`YYPARSE_DECL()`, which
+  // stands for `yyparse(void)`), and only an old-style one is told of.
   bool macros_call = !found.name.empty() && walker_ != nullptr &&
-                     findings_->declarations.function_macros.may_stand(found.name, found.list_open, *walker_);
+                     findings_->declarations.function_macros.may_call(found.name, found.list_open, parameter_count(found), *walker_);
   const char* not_a_function = found.header_is_macro ? "its name is a macro's"
                                : names_a_tag(found)  ? "its name is a tag's"
                                : macros_call         ? "its name is a macro's"

@@ -186,8 +186,11 @@ bool inside(const std::vector<uint32_t>& inner, const std::vector<uint32_t>& out
 
 }  // namespace
 
-void FunctionMacros::define(std::string_view name, int64_t offset, const SourceWalker& walk) {
-  places_.at(name, NameTable<std::vector<Place>>::hash_of(name)).push_back(Place{offset, walk.arms(), walk.first_arms()});
+void FunctionMacros::define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
+                            const SourceWalker& walk) {
+  bool variadic = !parameters.empty() && parameters.back() == "__VA_ARGS__";
+  places_.at(name, NameTable<std::vector<Place>>::hash_of(name))
+      .push_back(Place{offset, walk.arms(), walk.first_arms(), parameters.size() - variadic, variadic});
 }
 
 void FunctionMacros::undefine(std::string_view name, const SourceWalker& walk) {
@@ -196,12 +199,16 @@ void FunctionMacros::undefine(std::string_view name, const SourceWalker& walk) {
   std::erase_if(*places, [&](const Place& place) { return inside(place.arms, walk.arms()); });
 }
 
-bool FunctionMacros::may_stand(std::string_view name, int64_t offset, const SourceWalker& walk) const {
+bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t parameters, const SourceWalker& walk) const {
   const std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
   if (places == nullptr) return false;
   const std::vector<uint32_t>& arms = walk.arms();
   return std::any_of(places->begin(), places->end(), [&](const Place& place) {
     if (place.offset >= offset) return false;
+    // A list that its parameters take one for one: converted, or declared with its types, it is
+    // still a call of as many arguments. One of no parameters takes no "void" and no type.
+    bool one_for_one = place.parameters > 0 && (place.variadic ? parameters >= place.parameters : parameters == place.parameters);
+    if (one_for_one) return false;
     // Where the two paths of arms part, two arms of one conditional are never compiled together;
     // those of two conditionals may be.
     auto parted = std::mismatch(place.arms.begin(), place.arms.end(), arms.begin(), arms.end());

@@ -91,18 +91,21 @@ class KnownNames {
   std::vector<std::pair<std::string, int64_t>> late_;  // noted once sealed, with where each is known
 };
 
-// The macros with a parameter list, each with where its "#define" lines stand and in which arms of
-// conditionals (as the walk numbers them, with their conditionals' first arms): below one, a
-// definition of that name that may be compiled with it is the macro's call (`YYPARSE_DECL()` for
-// `yyparse(void)`), not a function's.
+// The macros with a parameter list, each with where its "#define" lines stand, in which arms of
+// conditionals (as the walk numbers them, with their conditionals' first arms), and its
+// parameters: below one, a definition of that name that may be compiled with it, whose list the
+// macro's parameters do not take one for one, is the macro's call (`YYPARSE_DECL()` for
+// `yyparse(void)`), not a function's. One that they do take so reads as a function's wherever the
+// macro stands, its declarations too (`regexec(...)` for `__regexec(...)`).
 class FunctionMacros {
  public:
-  void define(std::string_view name, int64_t offset, const SourceWalker& walk);
+  void define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters, const SourceWalker& walk);
   // An "#undef" where the walk stands: each "#define" above that it is compiled with wherever
   // that one is compiled ends there.
   void undefine(std::string_view name, const SourceWalker& walk);
-  // Whether the macro `name` may be defined at `offset`, where the walk stands.
-  bool may_stand(std::string_view name, int64_t offset, const SourceWalker& walk) const;
+  // Whether the macro `name` may be defined at `offset`, where the walk stands, for a list of
+  // `parameters` that its own do not take one for one.
+  bool may_call(std::string_view name, int64_t offset, size_t parameters, const SourceWalker& walk) const;
   void clear() { places_.clear(); }
 
  private:
@@ -110,6 +113,8 @@ class FunctionMacros {
     int64_t offset;
     std::vector<uint32_t> arms;
     std::vector<uint32_t> first_arms;
+    size_t parameters;  // named ones, but for "..."
+    bool variadic;
   };
   NameTable<std::vector<Place>> places_;
 };

@@ -219,7 +219,7 @@ void Survey::body_ends() {
 void Survey::define(std::string_view name, int64_t offset, bool function_like,
                     const std::vector<std::string>& parameters, std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
-  if (function_like && walker_ != nullptr) findings_.declarations.function_macros.define(name, offset, *walker_);
+  if (function_like && walker_ != nullptr) findings_.declarations.function_macros.define(name, offset, parameters, *walker_);
   run_.note_macro_definition(name, replacement);
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;

@@ -346,29 +346,33 @@ const Case CASES[] = {
      "#define PREFIX(name) byte_##name\nunion PREFIX(fail_stack_elt)\n{\n  int integer;\n};\n"
      "typedef union PREFIX(fail_stack_elt) PREFIX(fail_stack_elt_t);\nstatic PREFIX(fail_stack_elt_t) *stack;\n",
      "a.c:2: PREFIX: left in old style: its name is a tag's\n"},
-    // A header named like a macro with a list, defined above it, is the macro's call, as bison's
-    // parsers write `YYPARSE_DECL()` for `yyparse(void)`: the declaration stays a call of it too.
+    // A header named like a macro with a list, defined above it, is the macro's call where the
+    // macro's parameters do not take the list's one for one, as byacc's parsers write
+    // `YYPARSE_DECL()` for `yyparse(void)`: the declaration stays a call of it too. One that they
+    // do take so is converted, its declarations too: they are still calls of as many arguments.
     {"DefinitionNamedLikeAMacroAbove", {C, "a.c"}, "",
      {{"a.c", "#ifdef YYPARSE_PARAM\n# define YYPARSE_DECL() yyparse(void *YYPARSE_PARAM)\n#else\n"
               "# define YYPARSE_DECL() yyparse(void)\n#endif\nextern int YYPARSE_DECL();\nint step();\n"
-              "int\nYYPARSE_DECL()\n{\n  return step('x');\n}\n#define SHIFT(c) shift_char(c)\n"
-              "SHIFT(c) char c; { return c; }\nstep(c) char c; { return c; }\n"}},
+              "int\nYYPARSE_DECL()\n{\n  return step('x');\n}\n#define SHIFT(c, n) shift_char(c, n)\n"
+              "SHIFT(c) char c; { return c; }\nstep(c) char c; { return c; }\n"
+              "#define search(p, c) x_search(p, c)\nint search();\nsearch(p, c) char *p; char c; { return c; }\n"}},
      "#ifdef YYPARSE_PARAM\n# define YYPARSE_DECL() yyparse(void *YYPARSE_PARAM)\n#else\n"
      "# define YYPARSE_DECL() yyparse(void)\n#endif\nextern int YYPARSE_DECL();\nint step(char);\n"
-     "int\nYYPARSE_DECL()\n{\n  return step('x');\n}\n#define SHIFT(c) shift_char(c)\n"
-     "SHIFT(c) char c; { return c; }\nint step(char c) { return c; }\n",
+     "int\nYYPARSE_DECL()\n{\n  return step('x');\n}\n#define SHIFT(c, n) shift_char(c, n)\n"
+     "SHIFT(c) char c; { return c; }\nint step(char c) { return c; }\n"
+     "#define search(p, c) x_search(p, c)\nint search(char *, char);\nint search(char *p, char c) { return c; }\n",
      "a.c:14: SHIFT: left in old style: its name is a macro's\n"},
     // Not in another arm of the macro's conditional, nor after an "#undef" that is compiled
     // wherever its "#define" is; in the arm of another conditional it may be the macro's call.
     {"DefinitionNamedLikeAMacroElsewhere", {C, "a.c"}, "",
-     {{"a.c", "#ifdef _LIBC\n# define name_of(c) names[c]\n#else\nstatic char *name_of();\n"
+     {{"a.c", "#ifdef _LIBC\n# define name_of(c, n) names[c]\n#else\nstatic char *name_of();\n"
               "static char *name_of(c) char c; { return 0; }\n#endif\n"
-              "#if FAST\n#define lower(c) ((c) | 32)\n#endif\n#undef lower\nlower(c) char c; { return c; }\n"
-              "#ifdef CHECK\n#define upper(c) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n"}},
-     "#ifdef _LIBC\n# define name_of(c) names[c]\n#else\nstatic char *name_of(char);\n"
+              "#if FAST\n#define lower(c, n) ((c) | 32)\n#endif\n#undef lower\nlower(c) char c; { return c; }\n"
+              "#ifdef CHECK\n#define upper(c, n) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n"}},
+     "#ifdef _LIBC\n# define name_of(c, n) names[c]\n#else\nstatic char *name_of(char);\n"
      "static char *name_of(char c) { return 0; }\n#endif\n"
-     "#if FAST\n#define lower(c) ((c) | 32)\n#endif\n#undef lower\nint lower(char c) { return c; }\n"
-     "#ifdef CHECK\n#define upper(c) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n",
+     "#if FAST\n#define lower(c, n) ((c) | 32)\n#endif\n#undef lower\nint lower(char c) { return c; }\n"
+     "#ifdef CHECK\n#define upper(c, n) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n",
      "a.c:16: upper: left in old style: its name is a macro's\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
