@@ -31,7 +31,8 @@ class IncludedHeaders {
   // The input that include `include` of input `file` names: the one named so beside `file`, for
   // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
   int64_t resolve(size_t file, const FileInclude& include) const;
-  // The names that input `header` declares at file level, as `declares` counts them.
+  // The names that input `header` declares at file level, as `declares` counts them, and those
+  // of its definitions.
   template <typename Counts>
   const NameSet& declared_by(size_t header, Counts declares);
 
@@ -63,6 +64,9 @@ const NameSet& IncludedHeaders::declared_by(size_t header, Counts declares) {
         if (declares(declarations.declarators[k])) names->add(declarations.declarators[k].name);
       }
     }
+    // A definition declares its function to what follows it too: whether the conversion writes
+    // a prototype above it in the header or not, its name is declared there.
+    for (const FileDefinition& d : files_[header].definitions) names->add(d.name);
   }
   return *names;
 }

@@ -237,8 +237,7 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
           return tokens_[i].kind == WalkToken::NAME && std::string_view(texts_).substr(tokens_[i].text_at, tokens_[i].length) == w;
         };
         auto is_tag_word = [&](size_t i) { return is_word(i, "struct") || is_word(i, "union") || is_word(i, "enum"); };
-        bool definition_body = listener_.definition_body_at != nullptr && listener_.definition_body_at(listener_.context, t.begin);
-        if ((statement_assigns_ || statement_parens_ > 0) && !definition_body) {
+        if (statement_assigns_ || statement_parens_ > 0) {
           contexts_.push_back(Context::INITIALIZER);
           brace_depths_.push_back(1);
           collect(t, text);

@@ -60,10 +60,6 @@ struct WalkListener {
   void (*call)(void* context, std::string_view name, int64_t offset, int arguments) = nullptr;
   // A function body opens with the "{" at `offset`.
   void (*body_opens)(void* context, int64_t offset) = nullptr;
-  // Whether the analysis found a definition whose body opens with the "{" at `offset`: the walk
-  // reads a body there though a parenthesis it counts is open (after a stray one, which the
-  // analysis does not count), as it reads every other.
-  bool (*definition_body_at)(void* context, int64_t offset) = nullptr;
   // The function body that opened last ends.
   void (*body_ends)(void* context) = nullptr;
   // A "#define" line at `offset`: the macro's name, whether a parameter list follows it (one of no

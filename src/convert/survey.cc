@@ -91,11 +91,6 @@ WalkListener Survey::listener() {
     static_cast<Survey*>(self)->call(name, offset, arguments);
   };
   l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
-  l.definition_body_at = [](void* self, int64_t offset) {
-    const std::vector<std::pair<int64_t, int64_t>>& bodies = static_cast<Survey*>(self)->findings_.definition_bodies;
-    return std::binary_search(bodies.begin(), bodies.end(), std::pair<int64_t, int64_t>{offset, 0},
-                              [](const auto& a, const auto& b) { return a.first < b.first; });
-  };
   l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
   l.include = [](void* self, std::string_view name, bool quoted, int64_t offset) {
     Survey& survey = *static_cast<Survey*>(self);

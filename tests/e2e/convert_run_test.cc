@@ -99,13 +99,6 @@ const Case CASES[] = {
      {{"a.c", "#define DEBUG if (debug)\nint debug;\nint main() { DEBUG flush(); return 0; }\nflush(c) char c; { return c; }\n"}},
      "#define DEBUG if (debug)\nint debug;\nint main() { DEBUG flush(); return 0; }\nflush(c) char c; { return c; }\n",
      "a.c:4: flush: left in old style: called with 0 arguments where it declares 1\n"},
-    // A body the analysis reads after a "(" that nothing closes is a body to the walk as well: its
-    // calls count whether its header ends in old-style declarations (whose ";" ends the
-    // statement) or in a prototype's list, as once converted.
-    {"BodyAfterAStrayParenthesis", {C, "a.c"}, "",
-     {{"a.c", "({}\n#if\nX\n#elif\n}({}\n#endif\nt(int a){f();}}\nf(a)a;{}\n"}},
-     "({}\n#if\nX\n#elif\n}({}\n#endif\nt(int a){f();}}\nf(a)a;{}\n",
-     "a.c:8: f: left in old style: called with 0 arguments where it declares 1\n"},
     // The names of a prototype written above count as known below it, as they will be when the
     // file is converted again.
     {"TypesKnownFromAWrittenPrototype", {C, "a.c"}, "",
