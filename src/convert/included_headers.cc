@@ -33,15 +33,15 @@ std::string_view directory_of(std::string_view name) {
   return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
 }
 
-std::string last_part(const std::string& path) {
+std::string last_part(std::string_view path) {
   size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
 
 IncludedHeaders::IncludedHeaders(const std::vector<FileFindings>& files)
-    : files_(files), resolved_(files.size()), declared_(files.size()) {
+    : files_(files), resolved_(files.size()), declared_(files.size()), seen_(files.size(), 0) {
   for (size_t f = 0; f < files.size(); ++f) {
     if (files[f].path.empty()) continue;
     std::string path = plain_path(files[f].path);
@@ -52,6 +52,9 @@ IncludedHeaders::IncludedHeaders(const std::vector<FileFindings>& files)
 
 int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) const {
   if (include.name.empty() || files_[file].path.empty()) return -1;
+  // Most headers (the system's) are no input's: none has their name's last part.
+  auto candidates = by_last_part_.find(last_part(include.name));
+  if (candidates == by_last_part_.end()) return -1;
   std::string name = plain_path(include.name);
   if (include.quoted) {
     auto found = by_path_.find(plain_path(std::string(directory_of(files_[file].path)) + include.name));
@@ -59,8 +62,6 @@ int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) const 
   }
   // Found by a directory the build names: the one input whose name ends in the header's.
   while (name.starts_with("../")) name.erase(0, 3);
-  auto candidates = by_last_part_.find(last_part(name));
-  if (candidates == by_last_part_.end()) return -1;
   int64_t found = -1;
   for (size_t f : candidates->second) {
     std::string path = plain_path(files_[f].path);

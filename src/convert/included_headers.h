@@ -39,8 +39,16 @@ class IncludedHeaders {
   const std::vector<FileFindings>& files_;
   std::unordered_map<std::string, size_t> by_path_;  // each input by its name, made plain
   std::unordered_map<std::string, std::vector<size_t>> by_last_part_;  // by its name's last part
-  std::vector<std::vector<int64_t>> resolved_;  // of each input's includes, once asked
+  // Of each input's includes, once asked, those that name an input: its index among them, and
+  // that input's.
+  struct Resolved {
+    size_t include;
+    size_t input;
+  };
+  std::vector<std::optional<std::vector<Resolved>>> resolved_;
   std::vector<std::optional<NameSet>> declared_;
+  std::vector<uint32_t> seen_;  // by input: the search that last looked in it
+  uint32_t search_ = 0;
 };
 
 template <typename Counts>
@@ -74,25 +82,30 @@ const NameSet& IncludedHeaders::declared_by(size_t header, Counts declares) {
 template <typename Counts>
 bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, const std::vector<uint32_t>& arms,
                                      Counts declares) {
-  std::vector<bool> seen(files_.size(), false);
+  ++search_;
   std::vector<size_t> headers;  // to be looked in
   auto include_from = [&](size_t input, int64_t before, const std::vector<uint32_t>* within) {
-    if (resolved_[input].empty()) {
-      for (const FileInclude& include : files_[input].includes) resolved_[input].push_back(resolve(input, include));
+    std::optional<std::vector<Resolved>>& resolved = resolved_[input];
+    if (!resolved) {
+      resolved.emplace();
+      const std::vector<FileInclude>& includes = files_[input].includes;
+      for (size_t i = 0; i < includes.size(); ++i) {
+        int64_t header = resolve(input, includes[i]);
+        if (header >= 0) resolved->push_back(Resolved{i, static_cast<size_t>(header)});
+      }
     }
-    const std::vector<FileInclude>& includes = files_[input].includes;
-    for (size_t i = 0; i < includes.size() && includes[i].offset < before; ++i) {
-      const std::vector<uint32_t>& at = includes[i].arms;
+    for (const Resolved& r : *resolved) {
+      const FileInclude& include = files_[input].includes[r.include];
+      if (include.offset >= before) break;
+      const std::vector<uint32_t>& at = include.arms;
       bool compiled = within != nullptr ? at.size() <= within->size() && std::equal(at.begin(), at.end(), within->begin())
                                         : at.size() <= 1;
-      if (!compiled) continue;
-      int64_t header = resolved_[input][i];
-      if (header < 0 || seen[static_cast<size_t>(header)]) continue;
-      seen[static_cast<size_t>(header)] = true;
-      headers.push_back(static_cast<size_t>(header));
+      if (!compiled || seen_[r.input] == search_) continue;
+      seen_[r.input] = search_;
+      headers.push_back(r.input);
     }
   };
-  seen[file] = true;
+  seen_[file] = search_;
   include_from(file, offset, &arms);
   while (!headers.empty()) {
     size_t header = headers.back();

@@ -466,10 +466,22 @@ void SourceWalker::directive_line() {
     if (!conditionals_.empty()) conditionals_.pop_back();
   }
   if (dead_ || directive_too_long_) return;
+  auto blanks_from = [&](size_t i) {
+    while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+    return i;
+  };
+  if (directive == "undef") {
+    size_t begin = blanks_from(name_end);
+    size_t end = begin;
+    while (end < directive_.size() && is_word_char(directive_[end])) ++end;
+    if (end > begin && listener_.undefine != nullptr) {
+      listener_.undefine(listener_.context, std::string_view(directive_).substr(begin, end - begin), directive_begin_);
+    }
+    return;
+  }
   if (directive == "include") {
     // The header's name, between quotes or angle brackets, on the line itself.
-    size_t i = name_end;
-    while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+    size_t i = blanks_from(name_end);
     char close = i >= directive_.size() ? 0 : directive_[i] == '"' ? '"' : directive_[i] == '<' ? '>' : 0;
     size_t end = close == 0 ? std::string::npos : directive_.find_first_of(std::string{close, '\n'}, i + 1);
     if (end != std::string::npos && directive_[end] == close && listener_.include != nullptr) {
@@ -477,7 +489,7 @@ void SourceWalker::directive_line() {
     }
     return;
   }
-  if (listener_.define == nullptr || (directive != "define" && directive != "undef")) return;
+  if (listener_.define == nullptr || directive != "define") return;
   // The line's text without its comments and line splices.
   std::string& line = define_line_;
   line.clear();
@@ -513,15 +525,10 @@ void SourceWalker::directive_line() {
     return std::string_view(line).substr(begin, i - begin);
   };
   skip_blanks();
-  std::string_view keyword = word();
+  if (word() != "define") return;
   skip_blanks();
   std::string_view name = word();
   if (name.empty()) return;
-  if (keyword == "undef") {
-    if (listener_.undefine != nullptr) listener_.undefine(listener_.context, name, directive_begin_);
-    return;
-  }
-  if (keyword != "define") return;
   std::vector<std::string>& parameters = define_parameters_;
   parameters.clear();
   bool function_like = i < line.size() && line[i] == '(';
