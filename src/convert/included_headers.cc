@@ -6,6 +6,12 @@ namespace {
 // the parts, a leading "/" kept. (The library's path type would cost every run of the program
 // the relocations of its code at start.)
 std::string plain_path(std::string_view name) {
+  // Most names are plain already, but for a leading "./".
+  while (name.starts_with("./")) name.remove_prefix(2);
+  bool plain = !name.empty() && name.find("//") == std::string_view::npos && !name.starts_with("../") &&
+               name.find("/./") == std::string_view::npos && name.find("/../") == std::string_view::npos &&
+               !name.ends_with("/.") && !name.ends_with("/..") && name != "." && name != "..";
+  if (plain) return std::string(name);
   std::vector<std::string_view> parts;
   for (size_t from = 0; from <= name.size();) {
     size_t slash = name.find('/', from);
@@ -41,17 +47,19 @@ std::string last_part(std::string_view path) {
 }  // namespace
 
 IncludedHeaders::IncludedHeaders(const std::vector<FileFindings>& files)
-    : files_(files), resolved_(files.size()), declared_(files.size()), seen_(files.size(), 0) {
-  for (size_t f = 0; f < files.size(); ++f) {
-    if (files[f].path.empty()) continue;
-    std::string path = plain_path(files[f].path);
-    by_last_part_[last_part(path)].push_back(f);
-    by_path_.emplace(std::move(path), f);
-  }
-}
+    : files_(files), resolved_(files.size()), declared_(files.size()), seen_(files.size(), 0) {}
 
-int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) const {
+int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
   if (include.name.empty() || files_[file].path.empty()) return -1;
+  if (!indexed_) {  // the inputs by name, once an include asks
+    indexed_ = true;
+    for (size_t f = 0; f < files_.size(); ++f) {
+      if (files_[f].path.empty()) continue;
+      std::string path = plain_path(files_[f].path);
+      by_last_part_[last_part(path)].push_back(f);
+      by_path_.emplace(std::move(path), f);
+    }
+  }
   // Most headers (the system's) are no input's: none has their name's last part.
   auto candidates = by_last_part_.find(last_part(include.name));
   if (candidates == by_last_part_.end()) return -1;

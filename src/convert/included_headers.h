@@ -30,13 +30,14 @@ class IncludedHeaders {
  private:
   // The input that include `include` of input `file` names: the one named so beside `file`, for
   // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
-  int64_t resolve(size_t file, const FileInclude& include) const;
+  int64_t resolve(size_t file, const FileInclude& include);
   // The names that input `header` declares at file level, as `declares` counts them, and those
   // of its definitions.
   template <typename Counts>
   const NameSet& declared_by(size_t header, Counts declares);
 
   const std::vector<FileFindings>& files_;
+  bool indexed_ = false;
   std::unordered_map<std::string, size_t> by_path_;  // each input by its name, made plain
   std::unordered_map<std::string, std::vector<size_t>> by_last_part_;  // by its name's last part
   // Of each input's includes, once asked, those that name an input: its index among them, and
