@@ -254,7 +254,8 @@ void Converter::rewrite_definition(const Definition& found) {
   // do not take the list's one for one: the header is the macro's call (`YYPARSE_DECL()`, which
   // stands for `yyparse(void)`), and only an old-style one is told of.
   bool macros_call = !found.name.empty() && walker_ != nullptr &&
-                     findings_->declarations.function_macros.may_call(found.name, found.list_open, parameter_count(found), *walker_);
+                     findings_->declarations.function_macros.may_call(found.name, found.list_open, parameter_count(found),
+                                                                      {walker_->arms(), walker_->first_arms()});
   const char* not_a_function = found.header_is_macro ? "its name is a macro's"
                                : names_a_tag(found)  ? "its name is a tag's"
                                : macros_call         ? "its name is a macro's"

@@ -186,23 +186,22 @@ bool inside(const std::vector<uint32_t>& inner, const std::vector<uint32_t>& out
 
 }  // namespace
 
-void FunctionMacros::define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-                            const SourceWalker& walk) {
+void FunctionMacros::note(std::string_view name, int64_t offset, const std::vector<std::string>& parameters, Arms at) {
   bool variadic = !parameters.empty() && parameters.back() == "__VA_ARGS__";
   places_.at(name, NameTable<std::vector<Place>>::hash_of(name))
-      .push_back(Place{offset, walk.arms(), walk.first_arms(), parameters.size() - variadic, variadic});
+      .push_back(Place{offset, at.arms, at.first_arms, parameters.size() - variadic, variadic});
 }
 
-void FunctionMacros::undefine(std::string_view name, const SourceWalker& walk) {
+void FunctionMacros::forget(std::string_view name, Arms at) {
   std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
   if (places == nullptr) return;
-  std::erase_if(*places, [&](const Place& place) { return inside(place.arms, walk.arms()); });
+  std::erase_if(*places, [&](const Place& place) { return inside(place.arms, at.arms); });
 }
 
-bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t parameters, const SourceWalker& walk) const {
+bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t parameters, Arms at) const {
   const std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
   if (places == nullptr) return false;
-  const std::vector<uint32_t>& arms = walk.arms();
+  const std::vector<uint32_t>& arms = at.arms;
   return std::any_of(places->begin(), places->end(), [&](const Place& place) {
     if (place.offset >= offset) return false;
     // A list that its parameters take one for one: converted, or declared with its types, it is
@@ -214,7 +213,7 @@ bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t para
     auto parted = std::mismatch(place.arms.begin(), place.arms.end(), arms.begin(), arms.end());
     if (parted.first == place.arms.end() || parted.second == arms.end()) return true;
     size_t depth = static_cast<size_t>(parted.first - place.arms.begin());
-    return place.first_arms[depth] != walk.first_arms()[depth];
+    return place.first_arms[depth] != at.first_arms[depth];
   });
 }
 

@@ -99,13 +99,19 @@ class KnownNames {
 // macro stands, its declarations too (`regexec(...)` for `__regexec(...)`).
 class FunctionMacros {
  public:
-  void define(std::string_view name, int64_t offset, const std::vector<std::string>& parameters, const SourceWalker& walk);
-  // An "#undef" where the walk stands: each "#define" above that it is compiled with wherever
-  // that one is compiled ends there.
-  void undefine(std::string_view name, const SourceWalker& walk);
-  // Whether the macro `name` may be defined at `offset`, where the walk stands, for a list of
-  // `parameters` that its own do not take one for one.
-  bool may_call(std::string_view name, int64_t offset, size_t parameters, const SourceWalker& walk) const;
+  // Where the walk stands: the arms of conditionals, and their conditionals' first arms.
+  struct Arms {
+    const std::vector<uint32_t>& arms;
+    const std::vector<uint32_t>& first_arms;
+  };
+  // A "#define" of `name` with `parameters` at `offset`, in `at`.
+  void note(std::string_view name, int64_t offset, const std::vector<std::string>& parameters, Arms at);
+  // An "#undef" in `at`: each "#define" above that it is compiled with wherever that one is
+  // compiled ends there.
+  void forget(std::string_view name, Arms at);
+  // Whether the macro `name` may be defined at `offset`, in `at`, for a list of `parameters`
+  // that its own do not take one for one.
+  bool may_call(std::string_view name, int64_t offset, size_t parameters, Arms at) const;
   void clear() { places_.clear(); }
 
  private:

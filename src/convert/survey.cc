@@ -99,7 +99,8 @@ WalkListener Survey::listener() {
   };
   l.undefine = [](void* self, std::string_view name, int64_t) {
     Survey& survey = *static_cast<Survey*>(self);
-    if (survey.walker_ != nullptr) survey.findings_.declarations.function_macros.undefine(name, *survey.walker_);
+    const SourceWalker* walk = survey.walker_;
+    if (walk != nullptr) survey.findings_.declarations.function_macros.forget(name, {walk->arms(), walk->first_arms()});
   };
   l.define = [](void* self, std::string_view name, int64_t offset, bool function_like,
                 const std::vector<std::string>& parameters, std::string_view replacement) {
@@ -214,7 +215,9 @@ void Survey::body_ends() {
 void Survey::define(std::string_view name, int64_t offset, bool function_like,
                     const std::vector<std::string>& parameters, std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
-  if (function_like && walker_ != nullptr) findings_.declarations.function_macros.define(name, offset, parameters, *walker_);
+  if (function_like && walker_ != nullptr) {
+    findings_.declarations.function_macros.note(name, offset, parameters, {walker_->arms(), walker_->first_arms()});
+  }
   run_.note_macro_definition(name, replacement);
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;
