@@ -31,6 +31,12 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
   if (in.error != 0) return in.error;
   converter.finish();
   survey.finish();
+  // What every input keeps for the whole run, without the room its growth left.
+  FileFindings& findings = run_.files[input];
+  findings.includes.shrink_to_fit();
+  findings.include_names.shrink_to_fit();
+  findings.include_arms.shrink_to_fit();
+  findings.call_arms.shrink_to_fit();
   run_.files[input].declarations.seal();
   run_.learn(input);
   return 0;

@@ -112,7 +112,7 @@ class FunctionMacros {
   // Whether the macro `name` may be defined at `offset`, in `at`, for a list of `parameters`
   // that its own do not take one for one.
   bool may_call(std::string_view name, int64_t offset, size_t parameters, Arms at) const;
-  void clear() { places_.clear(); }
+  void clear() { places_ = {}; }  // its memory too: every input keeps its findings
 
  private:
   struct Place {

@@ -47,10 +47,11 @@ std::string last_part(std::string_view path) {
 }  // namespace
 
 IncludedHeaders::IncludedHeaders(const std::vector<FileFindings>& files)
-    : files_(files), resolved_(files.size()), declared_(files.size()), seen_(files.size(), 0) {}
+    : files_(files), resolved_(files.size()), seen_(files.size(), 0) {}
 
 int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
-  if (include.name.empty() || files_[file].path.empty()) return -1;
+  std::string_view written = files_[file].name_of(include);
+  if (written.empty() || files_[file].path.empty()) return -1;
   if (!indexed_) {  // the inputs by name, once an include asks
     indexed_ = true;
     for (size_t f = 0; f < files_.size(); ++f) {
@@ -61,11 +62,11 @@ int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
     }
   }
   // Most headers (the system's) are no input's: none has their name's last part.
-  auto candidates = by_last_part_.find(last_part(include.name));
+  auto candidates = by_last_part_.find(last_part(written));
   if (candidates == by_last_part_.end()) return -1;
-  std::string name = plain_path(include.name);
+  std::string name = plain_path(written);
   if (include.quoted) {
-    auto found = by_path_.find(plain_path(std::string(directory_of(files_[file].path)) + include.name));
+    auto found = by_path_.find(plain_path(std::string(directory_of(files_[file].path)).append(written)));
     if (found != by_path_.end()) return static_cast<int64_t>(found->second);
   }
   // Found by a directory the build names: the one input whose name ends in the header's.

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "convert/converter.h"
-#include "convert/name_set.h"
 
 // The inputs of a run that its inputs' "#include" lines name, and the functions those headers
 // declare: a call below such a line is in the scope of their declarations, as a compiler reads
@@ -24,17 +24,17 @@ class IncludedHeaders {
   // inside one alone, such as its guard), declares `name` at file level (by a declaration that
   // `declares(declarator)` counts).
   template <typename Counts>
-  bool declared_above(size_t file, std::string_view name, int64_t offset, const std::vector<uint32_t>& arms,
+  bool declared_above(size_t file, std::string_view name, int64_t offset, std::span<const uint32_t> arms,
                       Counts declares);
 
  private:
   // The input that include `include` of input `file` names: the one named so beside `file`, for
   // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
   int64_t resolve(size_t file, const FileInclude& include);
-  // The names that input `header` declares at file level, as `declares` counts them, and those
-  // of its definitions.
+  // Whether input `header` declares `name` at file level, as `declares` counts its
+  // declarations, or defines it.
   template <typename Counts>
-  const NameSet& declared_by(size_t header, Counts declares);
+  bool declares_name(size_t header, std::string_view name, Counts declares) const;
 
   const std::vector<FileFindings>& files_;
   bool indexed_ = false;
@@ -47,45 +47,44 @@ class IncludedHeaders {
     size_t input;
   };
   std::vector<std::optional<std::vector<Resolved>>> resolved_;
-  std::vector<std::optional<NameSet>> declared_;
   std::vector<uint32_t> seen_;  // by input: the search that last looked in it
   uint32_t search_ = 0;
 };
 
 template <typename Counts>
-const NameSet& IncludedHeaders::declared_by(size_t header, Counts declares) {
-  std::optional<NameSet>& names = declared_[header];
-  if (!names) {
-    names.emplace();
-    const FileDeclarations& declarations = files_[header].declarations;
-    const std::vector<std::pair<int64_t, int64_t>>& definitions = files_[header].definition_bodies;  // by their "{"
-    size_t next_definition = 0;
-    for (const DeclarationStatement& s : declarations.statements) {
-      if (s.in_body) continue;
-      // Not the old-style declarations of a definition's header (`f(c) c; {`), which the
-      // conversion makes part of a prototype's list.
-      while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
-      if (next_definition < definitions.size()) {
-        const auto& [body_open, statement_begin] = definitions[next_definition];
-        if ((statement_begin >= 0 ? statement_begin : body_open) < s.end) continue;
-      }
-      for (size_t k = s.first; k < s.first + s.count; ++k) {
-        if (declares(declarations.declarators[k])) names->add(declarations.declarators[k].name);
-      }
-    }
-    // A definition declares its function to what follows it too: whether the conversion writes
-    // a prototype above it in the header or not, its name is declared there.
-    for (const FileDefinition& d : files_[header].definitions) names->add(d.name);
+bool IncludedHeaders::declares_name(size_t header, std::string_view name, Counts declares) const {
+  // Read afresh at each ask: few functions are called above their definitions, and a table of
+  // every name of every header looked in would cost more memory than the run's findings.
+  const FileFindings& findings = files_[header];
+  for (const FileDefinition& d : findings.definitions) {
+    if (d.name == name) return true;  // a definition declares its function to what follows it too
   }
-  return *names;
+  const FileDeclarations& declarations = findings.declarations;
+  const std::vector<std::pair<int64_t, int64_t>>& definitions = findings.definition_bodies;  // by their "{"
+  size_t next_definition = 0;
+  for (const DeclarationStatement& s : declarations.statements) {
+    if (s.in_body) continue;
+    // Not the old-style declarations of a definition's header (`f(c) c; {`), which the
+    // conversion makes part of a prototype's list.
+    while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
+    if (next_definition < definitions.size()) {
+      const auto& [body_open, statement_begin] = definitions[next_definition];
+      if ((statement_begin >= 0 ? statement_begin : body_open) < s.end) continue;
+    }
+    for (size_t k = s.first; k < s.first + s.count; ++k) {
+      const FunctionDeclarator& d = declarations.declarators[k];
+      if (d.name == name && declares(d)) return true;
+    }
+  }
+  return false;
 }
 
 template <typename Counts>
-bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, const std::vector<uint32_t>& arms,
+bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, std::span<const uint32_t> arms,
                                      Counts declares) {
   ++search_;
   std::vector<size_t> headers;  // to be looked in
-  auto include_from = [&](size_t input, int64_t before, const std::vector<uint32_t>* within) {
+  auto include_from = [&](size_t input, int64_t before, const std::span<const uint32_t>* within) {
     std::optional<std::vector<Resolved>>& resolved = resolved_[input];
     if (!resolved) {
       resolved.emplace();
@@ -98,7 +97,7 @@ bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t
     for (const Resolved& r : *resolved) {
       const FileInclude& include = files_[input].includes[r.include];
       if (include.offset >= before) break;
-      const std::vector<uint32_t>& at = include.arms;
+      std::span<const uint32_t> at = files_[input].arms_of(include);
       bool compiled = within != nullptr ? at.size() <= within->size() && std::equal(at.begin(), at.end(), within->begin())
                                         : at.size() <= 1;
       if (!compiled || seen_[r.input] == search_) continue;
@@ -111,7 +110,7 @@ bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t
   while (!headers.empty()) {
     size_t header = headers.back();
     headers.pop_back();
-    if (declared_by(header, declares).contains(name)) return true;
+    if (declares_name(header, name, declares)) return true;
     include_from(header, INT64_MAX, nullptr);
   }
   return false;

@@ -317,9 +317,9 @@ void RunDefinitions::plan_definitions() {
   for (size_t f = 0; f < files.size(); ++f) {
     for (FileDefinition& d : files[f].definitions) {
       if (d.first_call_at < 0 || d.form != DefinitionForm::PROTOTYPE) continue;
-      if (!headers.declared_above(f, d.name, d.first_call_at, d.first_call_arms, declares)) continue;
+      if (!headers.declared_above(f, d.name, d.first_call_at, files[f].first_call_arms(d), declares)) continue;
       d.prototype_at = -1;
-      d.placement_reason.clear();
+      d.placement_reason = nullptr;
     }
   }
   for (size_t f = 0; f < files.size(); ++f) {
@@ -338,7 +338,7 @@ void RunDefinitions::plan_definitions() {
           if (reason.empty()) reason = disagreement(calls->most, d.types);
         }
       }
-      if (reason.empty()) reason = d.placement_reason;
+      if (reason.empty() && d.placement_reason != nullptr) reason = d.placement_reason;
       if (reason.empty()) reason = d.kept_reason;
       // Its head or its types hold what a declaration cannot: the prototype would be none.
       if (reason.empty() && d.prototype_at >= 0 && !declares_function(prototype_of(d), d.name)) {

@@ -93,9 +93,16 @@ WalkListener Survey::listener() {
   l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
   l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
   l.include = [](void* self, std::string_view name, bool quoted, int64_t offset) {
-    Survey& survey = *static_cast<Survey*>(self);
-    std::vector<uint32_t> arms = survey.walker_ != nullptr ? survey.walker_->arms() : std::vector<uint32_t>{};
-    survey.findings_.includes.push_back(FileInclude{offset, std::string(name), quoted, std::move(arms)});
+    FileFindings& findings = static_cast<Survey*>(self)->findings_;
+    const SourceWalker* walk = static_cast<Survey*>(self)->walker_;
+    FileInclude include{offset, static_cast<uint32_t>(findings.include_names.size()), static_cast<uint32_t>(name.size()),
+                        static_cast<uint32_t>(findings.include_arms.size()), 0, quoted};
+    findings.include_names.append(name);
+    if (walk != nullptr) {
+      findings.include_arms.insert(findings.include_arms.end(), walk->arms().begin(), walk->arms().end());
+      include.arms_count = static_cast<uint32_t>(walk->arms().size());
+    }
+    findings.includes.push_back(include);
   };
   l.undefine = [](void* self, std::string_view name, int64_t) {
     Survey& survey = *static_cast<Survey*>(self);
@@ -388,7 +395,11 @@ void Survey::finish() {
     }
     if (place < 0) continue;
     d.first_call_at = first.offset;
-    if (calling != nullptr) d.first_call_arms = calling->arms;
+    if (calling != nullptr) {
+      d.first_call_arms_at = static_cast<uint32_t>(findings_.call_arms.size());
+      d.first_call_arms_count = static_cast<uint32_t>(calling->arms.size());
+      findings_.call_arms.insert(findings_.call_arms.end(), calling->arms.begin(), calling->arms.end());
+    }
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
     if (types_at >= place) {
