@@ -78,6 +78,8 @@ struct FileDefinition {
   bool names_alone = false;
   // The plan keeps it in old style, though the first reading rewrote it: its edits go.
   bool kept = false;
+  // Its body stands in no conditional's arm, or in its file's guard alone.
+  bool unconditional = true;
 };
 
 // A line for standard error about what the conversion leaves: "NAME: TEXT" on LINE of the file.
@@ -112,6 +114,7 @@ struct FileFindings {
     return std::span<const uint32_t>(include_arms).subspan(include.arms_at, include.arms_count);
   }
   std::vector<uint32_t> call_arms;  // those of the first calls of its definitions
+  uint32_t guard_arm = 0;           // the first arm of its guard, as the walk numbers it (0: none)
   std::span<const uint32_t> first_call_arms(const FileDefinition& d) const {
     return std::span<const uint32_t>(call_arms).subspan(d.first_call_arms_at, d.first_call_arms_count);
   }

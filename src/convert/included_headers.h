@@ -21,8 +21,8 @@ class IncludedHeaders {
 
   // Whether a header of the run that input `file` includes above `offset` wherever what stands in
   // `arms` is compiled, or one that such a header includes in its turn (outside conditionals, or
-  // inside one alone, such as its guard), declares `name` at file level (by a declaration that
-  // `declares(declarator)` counts).
+  // inside its guard alone), declares `name` at file level so (by a declaration that
+  // `declares(declarator)` counts, or a definition).
   template <typename Counts>
   bool declared_above(size_t file, std::string_view name, int64_t offset, std::span<const uint32_t> arms,
                       Counts declares);
@@ -31,8 +31,8 @@ class IncludedHeaders {
   // The input that include `include` of input `file` names: the one named so beside `file`, for
   // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
   int64_t resolve(size_t file, const FileInclude& include);
-  // Whether input `header` declares `name` at file level, as `declares` counts its
-  // declarations, or defines it.
+  // Whether input `header` declares `name` at file level, outside conditionals or inside its
+  // guard alone, as `declares` counts its declarations, or defines it so.
   template <typename Counts>
   bool declares_name(size_t header, std::string_view name, Counts declares) const;
 
@@ -57,13 +57,13 @@ bool IncludedHeaders::declares_name(size_t header, std::string_view name, Counts
   // every name of every header looked in would cost more memory than the run's findings.
   const FileFindings& findings = files_[header];
   for (const FileDefinition& d : findings.definitions) {
-    if (d.name == name) return true;  // a definition declares its function to what follows it too
+    if (d.unconditional && d.name == name) return true;  // a definition declares its function too
   }
   const FileDeclarations& declarations = findings.declarations;
   const std::vector<std::pair<int64_t, int64_t>>& definitions = findings.definition_bodies;  // by their "{"
   size_t next_definition = 0;
   for (const DeclarationStatement& s : declarations.statements) {
-    if (s.in_body) continue;
+    if (s.in_body || !s.unconditional) continue;
     // Not the old-style declarations of a definition's header (`f(c) c; {`), which the
     // conversion makes part of a prototype's list.
     while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
@@ -98,8 +98,9 @@ bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t
       const FileInclude& include = files_[input].includes[r.include];
       if (include.offset >= before) break;
       std::span<const uint32_t> at = files_[input].arms_of(include);
+      uint32_t guard = files_[input].guard_arm;
       bool compiled = within != nullptr ? at.size() <= within->size() && std::equal(at.begin(), at.end(), within->begin())
-                                        : at.size() <= 1;
+                                        : at.empty() || (at.size() == 1 && at[0] == guard && guard != 0);
       if (!compiled || seen_[r.input] == search_) continue;
       seen_[r.input] = search_;
       headers.push_back(r.input);

@@ -171,6 +171,7 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
 
 void SourceWalker::begin_statement(int64_t offset, bool in_body, char mark) {
   collecting_ = true;
+  statement_begun_ = true;
   in_body_statement_ = in_body;
   statement_too_long_ = statement_has_directive_ = statement_assigns_ = false;
   statement_parens_ = 0;
@@ -191,6 +192,7 @@ void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
   if (listener_.statement == nullptr) return;
   WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
                   statement_begin_, end_statement_at_, ends_in_body};
+  s.unconditional = unconditional();
   if (!in_body_statement_) {
     s.after_stray_brace = stray_brace_;
     stray_brace_ = false;
@@ -420,6 +422,18 @@ void SourceWalker::directive_line() {
     dead_ = false;
   }
   if (opens) {
+    // The file's guard: an "#ifndef" (or "#if !defined") that opens before anything else does.
+    if (arms_.empty() && !statement_begun_ && guard_arm_ == 0) {
+      size_t i = name_end;
+      while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+      bool denies = directive == "ifndef";
+      if (directive == "if" && i < directive_.size() && directive_[i] == '!') {
+        ++i;
+        while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+        denies = std::string_view(directive_).substr(i).starts_with("defined");
+      }
+      if (denies) guard_arm_ = next_arm_;
+    }
     first_arms_.push_back(next_arm_);
     arms_.push_back(next_arm_++);
     // "#if 0" and "#if 1", blanks and comments around the digit aside, as the reader reads them.

@@ -36,6 +36,8 @@ struct WalkStatement {
   // At file level: a "}" that closes nothing stands before it, since the statement before: the
   // walk has lost its way there, and what it reads may be read otherwise by the analysis.
   bool after_stray_brace = false;
+  // It stands in no conditional's arm, or in its file's guard alone: compiled wherever the file is.
+  bool unconditional = true;
 
   std::string_view text(const WalkToken& t) const { return std::string_view(*texts).substr(t.text_at, t.length); }
   bool is(size_t i, char mark) const {
@@ -99,6 +101,11 @@ class SourceWalker {
   // Beside each of those, the number of its conditional's first arm: two arms of one conditional
   // are never compiled together.
   const std::vector<uint32_t>& first_arms() const { return first_arms_; }
+  // The first arm of the file's guard, the "#ifndef" (or "#if !defined") that opens before any
+  // statement does (0 for none).
+  uint32_t guard_arm() const { return guard_arm_; }
+  // Whether the walk stands in no conditional's arm, or in the file's guard alone.
+  bool unconditional() const { return arms_.empty() || (arms_.size() == 1 && arms_[0] == guard_arm_ && guard_arm_ != 0); }
   // While a statement that is not handed out is told of (`statement` null): its tokens as far
   // as they were collected, its `end` where it was cut off (a brace, or the input's end at
   // INT64_MAX); null where it was too long to keep.
@@ -183,6 +190,8 @@ class SourceWalker {
   std::vector<uint32_t> arms_;
   std::vector<uint32_t> first_arms_;
   uint32_t next_arm_ = 1;
+  uint32_t guard_arm_ = 0;
+  bool statement_begun_ = false;  // in the whole input
   // The arm being passed over, as the reader passes it: that of an "#if 0", and those after an
   // "#if 1" arm. Its text makes no tokens, and its quotes open no literal. `dead_nesting_`
   // counts the conditionals opened inside it.

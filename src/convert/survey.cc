@@ -326,6 +326,15 @@ int64_t Survey::types_declared_by(std::string_view text) const {
 }
 
 void Survey::finish() {
+  // Which definitions are compiled wherever the file is: those a header declares its functions by.
+  if (walker_ != nullptr) {
+    findings_.guard_arm = walker_->guard_arm();
+    for (FileDefinition& d : findings_.definitions) {
+      const BodyPlace* place = place_of(d.body_open);
+      d.unconditional = place != nullptr && (place->arms.empty() || (place->arms.size() == 1 && place->arms[0] == findings_.guard_arm &&
+                                                                      findings_.guard_arm != 0));
+    }
+  }
   // "int" goes before a definition's name only where its statement is the whole of the one the
   // walk read: where words before it were taken for a glued macro call, they may well give its
   // type.

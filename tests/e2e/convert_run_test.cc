@@ -141,27 +141,30 @@ const Case CASES[] = {
      left("h.h", "1", "error", "the definitions disagree")},
     // A header included above the call, or one it includes, declares the function: no prototype
     // is written for it (the header's declaration is made to agree); one included below the call
-    // does not, nor one in a conditional's arm that the call is not in, nor one no input of the
-    // run is.
-    {"CalledAboveWhereAnIncludedHeaderDeclaresIt", {C, "h.h", "inc.h", "late.h", "only.h", "a.c"}, "",
+    // does not, nor one in a conditional's arm that the call is not in, nor a declaration in an
+    // arm of the header's own but for its guard, nor one no input of the run is.
+    {"CalledAboveWhereAnIncludedHeaderDeclaresIt", {C, "h.h", "inc.h", "late.h", "only.h", "feat.h", "a.c"}, "",
      {{"h.h", "#ifndef H_H\n#define H_H\nextern void done();\nint shown(int c);\n#endif\n"},
       {"inc.h", "#include \"h.h\"\n"},
       {"late.h", "int later();\n"},
       {"only.h", "int rare();\n"},
-      {"a.c", "#include <stdio.h>\n#ifdef RARE\n#include \"only.h\"\n#endif\n#include \"inc.h\"\n"
-              "int main() { shown('x'); done(1); return early() + rare('z'); }\n"
+      {"feat.h", "#ifndef FEAT_H\n#define FEAT_H\n#ifdef FEATURE\nint odd();\n#endif\n#endif\n"},
+      {"a.c", "#include <stdio.h>\n#ifdef RARE\n#include \"only.h\"\n#endif\n#include \"inc.h\"\n#include \"feat.h\"\n"
+              "int main() { shown('x'); done(1); return early() + rare('z') + odd('o'); }\n"
               "int early() { return later('y') + own(1); }\n#include \"late.h\"\n"
               "shown(c) char c; { return c; }\nvoid done(code) int code; { }\nlater(c) char c; { return c; }\n"
-              "own(s) short s; { return s; }\nrare(c) char c; { return c; }\n"}},
+              "own(s) short s; { return s; }\nrare(c) char c; { return c; }\nodd(c) char c; { return c; }\n"}},
      "#ifndef H_H\n#define H_H\nextern void done(int);\nint shown(char c);\n#endif\n"
      "#include \"h.h\"\n"
      "int later(char);\n"
      "int rare(char);\n"
-     "#include <stdio.h>\n#ifdef RARE\n#include \"only.h\"\n#endif\n#include \"inc.h\"\nint early(void);\nint rare(char);\n"
-     "int main() { shown('x'); done(1); return early() + rare('z'); }\n"
+     "#ifndef FEAT_H\n#define FEAT_H\n#ifdef FEATURE\nint odd(char);\n#endif\n#endif\n"
+     "#include <stdio.h>\n#ifdef RARE\n#include \"only.h\"\n#endif\n#include \"inc.h\"\n#include \"feat.h\"\n"
+     "int early(void);\nint rare(char);\nint odd(char);\n"
+     "int main() { shown('x'); done(1); return early() + rare('z') + odd('o'); }\n"
      "int later(char);\nint own(short);\nint early() { return later('y') + own(1); }\n#include \"late.h\"\n"
      "int shown(char c) { return c; }\nvoid done(int code) { }\nint later(char c) { return c; }\n"
-     "int own(short s) { return s; }\nint rare(char c) { return c; }\n"},
+     "int own(short s) { return s; }\nint rare(char c) { return c; }\nint odd(char c) { return c; }\n"},
     // Found beside the input that includes it, or as the one input whose name ends in the
     // header's (a directory the build names); where two inputs may be it, neither counts.
     {"IncludedHeaderInAnotherDirectory", {C, "lib/defs.h", "lib/util.h", "src/util.h", "src/main.c"}, "",
