@@ -56,11 +56,10 @@ struct FileDefinition {
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens
   // Where its own input first calls it above it with no declaration of the input's in scope
-  // (-1 for nowhere), and the arms of conditionals the calling body stands in (in its input's
-  // `call_arms`): a header included above that, wherever the call is compiled, may declare it.
+  // (-1 for nowhere), and the arms of conditionals the calling body stands in: a header included
+  // above that, wherever the call is compiled, may declare it.
   int64_t first_call_at = -1;
-  uint32_t first_call_arms_at = 0;
-  uint32_t first_call_arms_count = 0;
+  std::vector<uint32_t> first_call_arms;
   // Where its prototype goes, before the first definition that calls it so (-1 for nowhere).
   int64_t prototype_at = -1;
   // Why no place can take that prototype, where none can.
@@ -89,7 +88,6 @@ struct FileMessage {
   std::string text;
 };
 
-// What the first reading found in one input.
 // An "#include" line of an input: its name (as written between its quotes or angle brackets) and
 // the arms of conditionals it stands in (as the walk numbers them) are kept in its input's
 // findings, a run of bytes and of numbers each, as every input's findings last the whole run.
@@ -102,22 +100,13 @@ struct FileInclude {
   bool quoted;
 };
 
+// What the first reading found in one input.
 struct FileFindings {
   std::string path;  // the input's name, by which the includes of the run find it (empty: none)
   std::vector<FileInclude> includes;  // in the order of their offsets
   std::string include_names;
   std::vector<uint32_t> include_arms;
-  std::string_view name_of(const FileInclude& include) const {
-    return std::string_view(include_names).substr(include.name_at, include.name_length);
-  }
-  std::span<const uint32_t> arms_of(const FileInclude& include) const {
-    return std::span<const uint32_t>(include_arms).subspan(include.arms_at, include.arms_count);
-  }
-  std::vector<uint32_t> call_arms;  // those of the first calls of its definitions
-  uint32_t guard_arm = 0;           // the first arm of its guard, as the walk numbers it (0: none)
-  std::span<const uint32_t> first_call_arms(const FileDefinition& d) const {
-    return std::span<const uint32_t>(call_arms).subspan(d.first_call_arms_at, d.first_call_arms_count);
-  }
+  uint32_t guard_arm = 0;  // the first arm of its guard, as the walk numbers it (0: none)
   std::vector<Edit> edits;  // in the order of their offsets
   std::vector<FileDefinition> definitions;
   std::vector<FileMessage> messages;
@@ -125,6 +114,13 @@ struct FileFindings {
   // where that definition's statement begins.
   std::vector<std::pair<int64_t, int64_t>> definition_bodies;
   FileDeclarations declarations;
+
+  std::string_view name_of(const FileInclude& include) const {
+    return std::string_view(include_names).substr(include.name_at, include.name_length);
+  }
+  std::span<const uint32_t> arms_of(const FileInclude& include) const {
+    return std::span<const uint32_t>(include_arms).subspan(include.arms_at, include.arms_count);
+  }
 };
 
 class SourceWalker;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "convert/conditional_arms.h"
 #include "convert/parameter_types.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
@@ -177,15 +178,6 @@ void FileDeclarations::seal() {
   function_macros.clear();
 }
 
-namespace {
-
-// Whether `inner` lies in the arms of `outer`: what stands in these is compiled wherever that is.
-bool inside(const std::vector<uint32_t>& inner, const std::vector<uint32_t>& outer) {
-  return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
-}
-
-}  // namespace
-
 void FunctionMacros::note(std::string_view name, int64_t offset, const std::vector<std::string>& parameters, Arms at) {
   bool variadic = !parameters.empty() && parameters.back() == "__VA_ARGS__";
   places_.at(name, NameTable<std::vector<Place>>::hash_of(name))
@@ -195,7 +187,7 @@ void FunctionMacros::note(std::string_view name, int64_t offset, const std::vect
 void FunctionMacros::forget(std::string_view name, Arms at) {
   std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
   if (places == nullptr) return;
-  std::erase_if(*places, [&](const Place& place) { return inside(place.arms, at.arms); });
+  std::erase_if(*places, [&](const Place& place) { return arms_within(place.arms, at.arms); });
 }
 
 bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t parameters, Arms at) const {

@@ -92,6 +92,19 @@ class KnownNames {
   std::vector<std::pair<std::string, int64_t>> late_;  // noted once sealed, with where each is known
 };
 
+// Whether declaration statement `s` stands in the header of a definition, from where the
+// definition's statement begins to its body's "{" (`definition_bodies`: each body's "{" and where
+// its statement begins, by the "{"): its old-style declarations are the definition's, no
+// declarations of their own. Asked in the order of the statements, with `next` kept between the
+// asks (0 at first).
+inline bool in_definition_header(const DeclarationStatement& s,
+                                 const std::vector<std::pair<int64_t, int64_t>>& definition_bodies, size_t& next) {
+  while (next < definition_bodies.size() && definition_bodies[next].first <= s.begin) ++next;
+  if (next == definition_bodies.size()) return false;
+  const auto& [body_open, statement_begin] = definition_bodies[next];
+  return (statement_begin >= 0 ? statement_begin : body_open) < s.end;
+}
+
 // The macros with a parameter list, each with where its "#define" lines stand, in which arms of
 // conditionals (as the walk numbers them, with their conditionals' first arms), and its
 // parameters: below one, a definition of that name that may be compiled with it, whose list the

@@ -52,13 +52,13 @@ IncludedHeaders::IncludedHeaders(const std::vector<FileFindings>& files)
 int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
   std::string_view written = files_[file].name_of(include);
   if (written.empty() || files_[file].path.empty()) return -1;
-  if (!indexed_) {  // the inputs by name, once an include asks
-    indexed_ = true;
+  if (plain_.empty()) {  // the inputs by name, once an include asks
+    plain_.resize(files_.size());
     for (size_t f = 0; f < files_.size(); ++f) {
       if (files_[f].path.empty()) continue;
-      std::string path = plain_path(files_[f].path);
-      by_last_part_[last_part(path)].push_back(f);
-      by_path_.emplace(std::move(path), f);
+      plain_[f] = plain_path(files_[f].path);
+      by_last_part_[last_part(plain_[f])].push_back(f);
+      by_path_.emplace(plain_[f], f);
     }
   }
   // Most headers (the system's) are no input's: none has their name's last part.
@@ -73,7 +73,7 @@ int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
   while (name.starts_with("../")) name.erase(0, 3);
   int64_t found = -1;
   for (size_t f : candidates->second) {
-    std::string path = plain_path(files_[f].path);
+    const std::string& path = plain_[f];
     if (path != name && !path.ends_with("/" + name)) continue;
     if (found >= 0) return -1;
     found = static_cast<int64_t>(f);

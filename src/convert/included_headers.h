@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "convert/conditional_arms.h"
 #include "convert/converter.h"
 
 // The inputs of a run that its inputs' "#include" lines name, and the functions those headers
@@ -37,8 +38,8 @@ class IncludedHeaders {
   bool declares_name(size_t header, std::string_view name, Counts declares) const;
 
   const std::vector<FileFindings>& files_;
-  bool indexed_ = false;
-  std::unordered_map<std::string, size_t> by_path_;  // each input by its name, made plain
+  std::vector<std::string> plain_;  // each input's name made plain, once an include asks
+  std::unordered_map<std::string, size_t> by_path_;  // each input by that name
   std::unordered_map<std::string, std::vector<size_t>> by_last_part_;  // by its name's last part
   // Of each input's includes, once asked, those that name an input: its index among them, and
   // that input's.
@@ -60,17 +61,12 @@ bool IncludedHeaders::declares_name(size_t header, std::string_view name, Counts
     if (d.unconditional && d.name == name) return true;  // a definition declares its function too
   }
   const FileDeclarations& declarations = findings.declarations;
-  const std::vector<std::pair<int64_t, int64_t>>& definitions = findings.definition_bodies;  // by their "{"
   size_t next_definition = 0;
   for (const DeclarationStatement& s : declarations.statements) {
     if (s.in_body || !s.unconditional) continue;
     // Not the old-style declarations of a definition's header (`f(c) c; {`), which the
     // conversion makes part of a prototype's list.
-    while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
-    if (next_definition < definitions.size()) {
-      const auto& [body_open, statement_begin] = definitions[next_definition];
-      if ((statement_begin >= 0 ? statement_begin : body_open) < s.end) continue;
-    }
+    if (in_definition_header(s, findings.definition_bodies, next_definition)) continue;
     for (size_t k = s.first; k < s.first + s.count; ++k) {
       const FunctionDeclarator& d = declarations.declarators[k];
       if (d.name == name && declares(d)) return true;
@@ -98,9 +94,7 @@ bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t
       const FileInclude& include = files_[input].includes[r.include];
       if (include.offset >= before) break;
       std::span<const uint32_t> at = files_[input].arms_of(include);
-      uint32_t guard = files_[input].guard_arm;
-      bool compiled = within != nullptr ? at.size() <= within->size() && std::equal(at.begin(), at.end(), within->begin())
-                                        : at.empty() || (at.size() == 1 && at[0] == guard && guard != 0);
+      bool compiled = within != nullptr ? arms_within(*within, at) : unconditional_arms(at, files_[input].guard_arm);
       if (!compiled || seen_[r.input] == search_) continue;
       seen_[r.input] = search_;
       headers.push_back(r.input);

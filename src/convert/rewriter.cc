@@ -82,12 +82,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   while (next_edit < findings_edits.size() && findings_edits[next_edit].begin < s.begin) ++next_edit;
   if (next_edit < findings_edits.size() && findings_edits[next_edit].begin < s.end) return;
   // Nor may it touch a definition's header, from where its statement begins to its body's "{".
-  const std::vector<std::pair<int64_t, int64_t>>& definitions = findings_.definition_bodies;
-  while (next_definition < definitions.size() && definitions[next_definition].first <= s.begin) ++next_definition;
-  if (next_definition < definitions.size()) {
-    const auto& [body_open, statement_begin] = definitions[next_definition];
-    if ((statement_begin >= 0 ? statement_begin : body_open) < s.end) return;
-  }
+  if (in_definition_header(s, findings_.definition_bodies, next_definition)) return;
   const FileDeclarations& declarations = findings_.declarations;
   std::vector<Edit> edits;
   // Whether every tag and name that a type names is known here, and what its macros stand for.

@@ -317,7 +317,7 @@ void RunDefinitions::plan_definitions() {
   for (size_t f = 0; f < files.size(); ++f) {
     for (FileDefinition& d : files[f].definitions) {
       if (d.first_call_at < 0 || d.form != DefinitionForm::PROTOTYPE) continue;
-      if (!headers.declared_above(f, d.name, d.first_call_at, files[f].first_call_arms(d), declares)) continue;
+      if (!headers.declared_above(f, d.name, d.first_call_at, d.first_call_arms, declares)) continue;
       d.prototype_at = -1;
       d.placement_reason = nullptr;
     }

@@ -421,16 +421,17 @@ void SourceWalker::directive_line() {
     if (alternative && dead_to_endif_) return;
     dead_ = false;
   }
+  auto blanks_from = [&](size_t i) {
+    while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+    return i;
+  };
   if (opens) {
     // The file's guard: an "#ifndef" (or "#if !defined") that opens before anything else does.
     if (arms_.empty() && !statement_begun_ && guard_arm_ == 0) {
-      size_t i = name_end;
-      while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
+      size_t i = blanks_from(name_end);
       bool denies = directive == "ifndef";
       if (directive == "if" && i < directive_.size() && directive_[i] == '!') {
-        ++i;
-        while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
-        denies = std::string_view(directive_).substr(i).starts_with("defined");
+        denies = std::string_view(directive_).substr(blanks_from(i + 1)).starts_with("defined");
       }
       if (denies) guard_arm_ = next_arm_;
     }
@@ -480,10 +481,6 @@ void SourceWalker::directive_line() {
     if (!conditionals_.empty()) conditionals_.pop_back();
   }
   if (dead_ || directive_too_long_) return;
-  auto blanks_from = [&](size_t i) {
-    while (i < directive_.size() && (directive_[i] == ' ' || directive_[i] == '\t')) ++i;
-    return i;
-  };
   if (directive == "undef") {
     size_t begin = blanks_from(name_end);
     size_t end = begin;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/conditional_arms.h"
+
 // The conversion's own walk through a source's text, as the bytes come, in pieces of any size:
 // its tokens, each with where it stands, and the structure they make. Statements at file level
 // are handed out whole; in a function body, the statements that open as declarations do, and every
@@ -105,7 +107,7 @@ class SourceWalker {
   // statement does (0 for none).
   uint32_t guard_arm() const { return guard_arm_; }
   // Whether the walk stands in no conditional's arm, or in the file's guard alone.
-  bool unconditional() const { return arms_.empty() || (arms_.size() == 1 && arms_[0] == guard_arm_ && guard_arm_ != 0); }
+  bool unconditional() const { return unconditional_arms(arms_, guard_arm_); }
   // While a statement that is not handed out is told of (`statement` null): its tokens as far
   // as they were collected, its `end` where it was cut off (a brace, or the input's end at
   // INT64_MAX); null where it was too long to keep.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "convert/conditional_arms.h"
 #include "convert/declarators.h"
 #include "language/char_classes.h"
 
@@ -331,8 +332,7 @@ void Survey::finish() {
     findings_.guard_arm = walker_->guard_arm();
     for (FileDefinition& d : findings_.definitions) {
       const BodyPlace* place = place_of(d.body_open);
-      d.unconditional = place != nullptr && (place->arms.empty() || (place->arms.size() == 1 && place->arms[0] == findings_.guard_arm &&
-                                                                      findings_.guard_arm != 0));
+      d.unconditional = place != nullptr && unconditional_arms(place->arms, findings_.guard_arm);
     }
   }
   // "int" goes before a definition's name only where its statement is the whole of the one the
@@ -404,17 +404,12 @@ void Survey::finish() {
     }
     if (place < 0) continue;
     d.first_call_at = first.offset;
-    if (calling != nullptr) {
-      d.first_call_arms_at = static_cast<uint32_t>(findings_.call_arms.size());
-      d.first_call_arms_count = static_cast<uint32_t>(calling->arms.size());
-      findings_.call_arms.insert(findings_.call_arms.end(), calling->arms.begin(), calling->arms.end());
-    }
+    if (calling != nullptr) d.first_call_arms = calling->arms;
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
     if (types_at >= place) {
       d.placement_reason = "called above it, before a type its prototype names is declared";
-    } else if (defining == nullptr || calling == nullptr || defining->arms.size() > calling->arms.size() ||
-               !std::equal(defining->arms.begin(), defining->arms.end(), calling->arms.begin())) {
+    } else if (defining == nullptr || calling == nullptr || !arms_within(calling->arms, defining->arms)) {
       // A prototype before the call is compiled where the definition may not be.
       d.placement_reason = "called above it from outside the conditional arms it is defined in";
     } else if ((place < caller_begins && (caller_begins > leading_calls_end(place) || tangled_before(place, caller_begins))) ||
