@@ -36,6 +36,7 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
   findings.includes.shrink_to_fit();
   findings.include_names.shrink_to_fit();
   findings.include_arms.shrink_to_fit();
+  findings.definition_arms.shrink_to_fit();
   run_.files[input].declarations.seal();
   run_.learn(input);
   return 0;

@@ -79,6 +79,9 @@ struct FileDefinition {
   bool kept = false;
   // Its body stands in no conditional's arm, or in its file's guard alone.
   bool unconditional = true;
+  // The arms of conditionals it stands in, in its input's findings.
+  uint32_t arms_at = 0;
+  uint32_t arms_count = 0;
 };
 
 // A line for standard error about what the conversion leaves: "NAME: TEXT" on LINE of the file.
@@ -109,6 +112,7 @@ struct FileFindings {
   uint32_t guard_arm = 0;  // the first arm of its guard, as the walk numbers it (0: none)
   std::vector<Edit> edits;  // in the order of their offsets
   std::vector<FileDefinition> definitions;
+  std::vector<uint32_t> definition_arms;
   std::vector<FileMessage> messages;
   // The "{" of every body of a definition that the analysis found (one a macro builds too), and
   // where that definition's statement begins.
@@ -120,6 +124,9 @@ struct FileFindings {
   }
   std::span<const uint32_t> arms_of(const FileInclude& include) const {
     return std::span<const uint32_t>(include_arms).subspan(include.arms_at, include.arms_count);
+  }
+  std::span<const uint32_t> arms_of(const FileDefinition& definition) const {
+    return std::span<const uint32_t>(definition_arms).subspan(definition.arms_at, definition.arms_count);
   }
 };
 

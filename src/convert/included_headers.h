@@ -26,9 +26,20 @@ class IncludedHeaders {
   // `declares(declarator)` counts, or a definition).
   template <typename Counts>
   bool declared_above(size_t file, std::string_view name, int64_t offset, std::span<const uint32_t> arms,
-                      Counts declares);
+                      Counts declares) {
+    return found_above(file, offset, arms, [&](size_t header) { return declares_name(header, name, declares); });
+  }
+  // Whether input `header` is one of those headers.
+  bool included_above(size_t file, size_t header, int64_t offset, std::span<const uint32_t> arms) {
+    return found_above(file, offset, arms, [&](size_t h) { return h == header; });
+  }
 
  private:
+  // Whether `finds` holds for a header of the run that input `file` includes above `offset`
+  // wherever what stands in `arms` is compiled, or for one that such a header includes in its turn
+  // (outside conditionals, or inside its guard alone).
+  template <typename Finds>
+  bool found_above(size_t file, int64_t offset, std::span<const uint32_t> arms, Finds finds);
   // The input that include `include` of input `file` names: the one named so beside `file`, for
   // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
   int64_t resolve(size_t file, const FileInclude& include);
@@ -75,9 +86,8 @@ bool IncludedHeaders::declares_name(size_t header, std::string_view name, Counts
   return false;
 }
 
-template <typename Counts>
-bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t offset, std::span<const uint32_t> arms,
-                                     Counts declares) {
+template <typename Finds>
+bool IncludedHeaders::found_above(size_t file, int64_t offset, std::span<const uint32_t> arms, Finds finds) {
   ++search_;
   std::vector<size_t> headers;  // to be looked in
   auto include_from = [&](size_t input, int64_t before, const std::span<const uint32_t>* within) {
@@ -105,7 +115,7 @@ bool IncludedHeaders::declared_above(size_t file, std::string_view name, int64_t
   while (!headers.empty()) {
     size_t header = headers.back();
     headers.pop_back();
-    if (declares_name(header, name, declares)) return true;
+    if (finds(header)) return true;
     include_from(header, INT64_MAX, nullptr);
   }
   return false;

@@ -50,6 +50,11 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) cons
   return result;
 }
 
+void RunDefinitions::note_header_macro(std::string_view name, size_t file) {
+  std::vector<uint32_t>& inputs = header_macros_.at(name, hash<std::vector<uint32_t>>(name));
+  if (inputs.empty() || inputs.back() != file) inputs.push_back(static_cast<uint32_t>(file));
+}
+
 void RunDefinitions::add_macro_call(std::string_view macro, std::string_view callee) {
   std::vector<std::string>& callees = macro_calls_.at(macro, hash<std::vector<std::string>>(macro));
   if (std::find(callees.begin(), callees.end(), callee) == callees.end()) callees.emplace_back(callee);
@@ -329,8 +334,17 @@ void RunDefinitions::plan_definitions() {
     for (size_t k = 0; k < file.definitions.size(); ++k) {
       FileDefinition& d = file.definitions[k];
       if (d.form != DefinitionForm::PROTOTYPE) continue;
+      std::string reason;
+      // Its header is the call of a macro that a header included above it defines, which builds
+      // another header from what its arguments name: nothing of it is known.
+      if (const std::vector<uint32_t>* inputs = header_macros_.find(d.name, hash<std::vector<uint32_t>>(d.name))) {
+        int64_t at = d.statement_begin >= 0 ? d.statement_begin : d.body_open;
+        for (uint32_t header : *inputs) {
+          if (header != f && headers.included_above(f, header, at, file.arms_of(d))) reason = "its name is a macro's";
+        }
+      }
       // The calls that would no longer compile against its prototype keep it in old style.
-      std::string reason = disagreement(d.fewest_arguments, d.types);
+      if (reason.empty()) reason = disagreement(d.fewest_arguments, d.types);
       if (reason.empty()) reason = disagreement(d.most_arguments, d.types);
       if (reason.empty() && !d.is_static) {
         if (const Calls* calls = outside_calls_.find(d.name, hash<Calls>(d.name))) {

@@ -52,8 +52,8 @@ class RunDefinitions {
   void add_calls(std::string_view name, int fewest, int most);
   // After every input was learnt, the plan in three steps. First, each definition that its calls,
   // or the lack of a place for its prototype, keep in old style is kept so (its edits dropped,
-  // with a message); one that a header of the run declares, included above its first call, needs
-  // no prototype.
+  // with a message), and so is one that is the call of a macro of a header included above it; one
+  // that a header of the run declares, included above its first call, needs no prototype.
   void plan_definitions();
   // Then, while any is left: the names of the definitions rewritten with a narrow parameter type
   // (char, short, float, or a typedef name of one), which a declaration that the second reading
@@ -71,6 +71,9 @@ class RunDefinitions {
   // inputs' edits.
   void plan_prototypes();
 
+  // Input `file` defines a macro `name` with a parameter list that calls what its arguments name:
+  // a definition of that name below an include of that input is the macro's call.
+  void note_header_macro(std::string_view name, size_t file);
   // A macro's replacement text calls `callee`.
   void add_macro_call(std::string_view macro, std::string_view callee);
   // The functions that a use of `macro` calls, through the macros it uses too.
@@ -147,6 +150,7 @@ class RunDefinitions {
 
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;
+  NameTable<std::vector<uint32_t>> header_macros_;  // the inputs that define each
   // For each macro defined: STANDS_FOR_REGISTER where some definition is "register", and
   // STANDS_FOR_OTHER where one is anything but that and nothing.
   static constexpr uint8_t STANDS_FOR_REGISTER = 1, STANDS_FOR_OTHER = 2;

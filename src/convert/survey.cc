@@ -17,9 +17,11 @@ uint64_t hash(std::string_view name) {
 constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 
 // The names followed by "(" in a macro's replacement text, but for its parameters' and those in
-// literals.
-void calls_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& calls) {
+// literals. Returns whether the text calls a name that an argument gives or is pasted onto: a
+// parameter before a "(" (`int func(TPUTS_ARG value)`), or a name that "##" joins.
+bool calls_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& calls) {
   calls.clear();
+  bool names_from_arguments = false;
   for (size_t i = 0; i < text.size();) {
     char c = text[i];
     if (c == '"' || c == '\'') {
@@ -39,10 +41,19 @@ void calls_in(std::string_view text, const std::vector<std::string>& parameters,
     size_t after = i;
     while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
     if (after == text.size() || text[after] != '(' || (name[0] >= '0' && name[0] <= '9')) continue;
-    if (begin > 0 && text[begin - 1] == '#') continue;  // stringized or pasted
-    if (std::find(parameters.begin(), parameters.end(), name) != parameters.end()) continue;
+    size_t before = begin;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    if (before > 0 && text[before - 1] == '#') {  // stringized, or pasted
+      names_from_arguments = names_from_arguments || (before > 1 && text[before - 2] == '#');
+      continue;
+    }
+    if (std::find(parameters.begin(), parameters.end(), name) != parameters.end()) {
+      names_from_arguments = true;
+      continue;
+    }
     calls.push_back(name);
   }
+  return names_from_arguments;
 }
 
 // Whether `text` is nothing but attributes with their groups (`__attribute__ ((__unused__))`),
@@ -223,9 +234,15 @@ void Survey::body_ends() {
 void Survey::define(std::string_view name, int64_t offset, bool function_like,
                     const std::vector<std::string>& parameters, std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
+  // One that calls what its arguments name builds a header from them wherever it stands before a
+  // body (`TPUTS_PROTO(outc, c) {` for `int outc(TPUTS_ARG c) {`), in this input or in those that
+  // include it.
+  bool names_from_arguments = calls_in(replacement, parameters, macro_calls_);
   if (function_like && walker_ != nullptr) {
-    findings_.declarations.function_macros.note(name, offset, parameters, {walker_->arms(), walker_->first_arms()});
+    findings_.declarations.function_macros.note(name, offset, parameters, names_from_arguments,
+                                                {walker_->arms(), walker_->first_arms()});
   }
+  if (function_like && names_from_arguments) run_.note_header_macro(name, file_);
   run_.note_macro_definition(name, replacement);
   // One that stands for nothing, or for words that open a declaration, may stand before them.
   size_t first = 0;
@@ -248,7 +265,6 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
     std::string_view words = type_like ? replacement : attributes_alone(replacement) ? std::string_view() : "?";
     run_.note_type_words(name, words, true, file_);
   }
-  calls_in(replacement, parameters, macro_calls_);
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
   }

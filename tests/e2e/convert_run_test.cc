@@ -370,6 +370,21 @@ const Case CASES[] = {
      "#if FAST\n#define lower(c, n) ((c) | 32)\n#endif\n#undef lower\nint lower(char c) { return c; }\n"
      "#ifdef CHECK\n#define upper(c, n) ((c) & ~32)\n#endif\n#ifndef CHECK\nupper(c) char c; { return c; }\n#endif\n",
      "a.c:16: upper: left in old style: its name is a macro's\n"},
+    // A macro that calls what its arguments name builds the header of another function from them,
+    // whatever their number: its call is no function's definition, in the input that defines it
+    // and in those that include that one above it.
+    {"MacroThatBuildsAHeaderFromItsArguments", {C, "a.h", "b.c"}, "",
+     {{"a.h", "#define PROTO(func, value) int func(ARG value)\n#define HOOK(n) void hook_##n(void)\n"
+              "#define CB(func) int func(char *data)\nstatic CB(check) { return *data; }\n"},
+      {"b.c", "#include \"a.h\"\nstatic\nPROTO(outc, c)\n{\n  return c;\n}\nHOOK(done) { }\n"
+              "step(c) char c; { return c; }\n"}},
+     "#define PROTO(func, value) int func(ARG value)\n#define HOOK(n) void hook_##n(void)\n"
+     "#define CB(func) int func(char *data)\nstatic CB(check) { return *data; }\n"
+     "#include \"a.h\"\nstatic\nPROTO(outc, c)\n{\n  return c;\n}\nHOOK(done) { }\n"
+     "int step(char c) { return c; }\n",
+     "a.h:4: CB: left in old style: its name is a macro's\n"
+     "b.c:3: PROTO: left in old style: its name is a macro's\n"
+     "b.c:7: HOOK: left in old style: its name is a macro's\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
