@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,8 @@ struct DeclarationStatement {
   int64_t declarators_at;  // where its first declarator begins
   size_t first;            // its declarators, among the input's
   size_t count;
+  uint32_t arms_at;        // the arms of conditionals it stands in, among the input's
+  uint32_t arms_count;
 };
 
 // Names, each with where it is first known: a table while the first reading notes them, then,
@@ -147,6 +150,7 @@ class FunctionMacros {
 struct FileDeclarations {
   std::vector<DeclarationStatement> statements;  // in the order of their offsets
   std::vector<FunctionDeclarator> declarators;
+  std::vector<uint32_t> arms;
   // Each name of the statements at file level (but for the type keywords, which every type may
   // name) and of the macros, and each tag that a statement at file level names outside
   // parentheses, with where the first of them begins: known to what stands after that.
@@ -157,6 +161,9 @@ struct FileDeclarations {
   // Keeps the function declarators of `statement`, whose `declarators` follow `specifiers`
   // words of storage class and type.
   void record(const WalkStatement& statement, size_t specifiers, const std::vector<Declarator>& declarators);
+  std::span<const uint32_t> arms_of(const DeclarationStatement& s) const {
+    return std::span<const uint32_t>(arms).subspan(s.arms_at, s.arms_count);
+  }
   // Notes the names and tags that a statement at file level makes known to what follows it.
   void note_names(const WalkStatement& statement);
   // Notes those of `prototype`, which the conversion writes before what stands at `offset`: the

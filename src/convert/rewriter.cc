@@ -134,6 +134,13 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       continue;
     }
     const FileDefinition& definition = *found.definition;
+    // Where it may be compiled without its definition, it may declare another function.
+    bool may_be_absent = run_.may_be_absent(d.name, file_, declarations.arms_of(s));
+    static constexpr const char* ABSENT = "its definition is not compiled wherever it is";
+    if (d.empty_list && may_be_absent) {
+      leave_written(ABSENT);
+      continue;
+    }
     declares_one = true;
     if (d.empty_list) {
       // "()" gets the definition's types, where every type they name is known here: a tag that
@@ -172,6 +179,14 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     if (d.more_after_list && edits.size() > edits_before) {
       edits.resize(edits_before);
       leave_written("a word or mark follows its list");
+      continue;
+    }
+    if (may_be_absent) {
+      if (edits.size() > edits_before) {
+        edits.resize(edits_before);
+        leave(d, ABSENT);
+      }
+      left_as_written_.push_back(&d);
       continue;
     }
     // Another type of words alone where the definition's may be narrow ("int" where it names a

@@ -5,6 +5,7 @@
 
 #include "analysis/narrow_types.h"
 #include "convert/declared_functions.h"
+#include "convert/conditional_arms.h"
 #include "convert/included_headers.h"
 #include "convert/parameter_types.h"
 #include "language/c_words.h"
@@ -48,6 +49,21 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) cons
     return true;
   });
   return result;
+}
+
+bool RunDefinitions::may_be_absent(std::string_view name, size_t file, std::span<const uint32_t> arms) const {
+  const DefinitionPlace* only = nullptr;
+  bool several = false;
+  for_each_place_seen(name, file, [&](const DefinitionPlace& p) {
+    several = only != nullptr;
+    only = &p;
+    return !several;
+  });
+  // Several definitions stand in several arms, which may together be compiled wherever it is.
+  if (only == nullptr || several) return false;
+  const FileDefinition& d = files[only->file].definitions[only->index];
+  if (d.is_static || d.unconditional) return false;
+  return only->file != file || !arms_within(arms, files[file].arms_of(d));
 }
 
 void RunDefinitions::note_header_macro(std::string_view name, size_t file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ class RunDefinitions {
   // first, then the non-static ones of the other inputs.
   DefinitionLookup lookup(std::string_view name, size_t file) const;
 
+  // Whether a declaration of `name` in input `file`, in `arms`, may be compiled where the one
+  // definition it goes by is not: one that is no static one, which stands in a conditional's arm
+  // that the declaration is not in (in its own input, or in any, in another), such as a
+  // replacement of a library's function for the systems that have none (`#ifndef BSD`). There the
+  // declaration declares what another defines, which a library's header may declare otherwise.
+  bool may_be_absent(std::string_view name, size_t file, std::span<const uint32_t> arms) const;
   // An input that does not define `name` calls it with `fewest` to `most` arguments.
   void add_calls(std::string_view name, int fewest, int most);
   // After every input was learnt, the plan in three steps. First, each definition that its calls,

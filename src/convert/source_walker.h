@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ struct WalkStatement {
   bool after_stray_brace = false;
   // It stands in no conditional's arm, or in its file's guard alone: compiled wherever the file is.
   bool unconditional = true;
+  // The arms of conditionals it stands in, as the walk numbers them.
+  std::span<const uint32_t> arms = {};
 
   std::string_view text(const WalkToken& t) const { return std::string_view(*texts).substr(t.text_at, t.length); }
   bool is(size_t i, char mark) const {

@@ -385,6 +385,28 @@ const Case CASES[] = {
      "a.h:4: CB: left in old style: its name is a macro's\n"
      "b.c:3: PROTO: left in old style: its name is a macro's\n"
      "b.c:7: HOOK: left in old style: its name is a macro's\n"},
+    // A declaration that may be compiled where the one definition it goes by is not (a library's
+    // function that the input defines for the systems without it) may declare the library's, and
+    // is left; a static one is the input's own wherever it is, and definitions in each arm of a
+    // conditional may be compiled wherever it is.
+    {"DeclarationWhereItsDefinitionMayBeAbsent", {C, "a.c", "b.c"}, "",
+     {{"a.c", "char *rindex();\nint ttyread();\nstatic int helper();\n"
+              "void g() { char *cp, *rindex(); cp = rindex(\"a\", 47); }\n"
+              "#if !defined(BSD)\nchar *rindex(s, c) char *s; char c; { return s; }\n#endif\n"
+              "#ifdef FEATURE\nstatic int helper(c) char c; { return c; }\n#endif\n"
+              "#ifdef UNIX\nint ttyread(n) long n; { return 0; }\n#else\nint ttyread(n) long n; { return 1; }\n#endif\n"
+              "#ifndef HAVE_STRSAVE\nchar *strsave(s) char *s; { return s; }\n#endif\n"},
+      {"b.c", "extern char *strsave();\n"}},
+     "char *rindex();\nint ttyread(long);\nstatic int helper(char);\n"
+     "void g() { char *cp, *rindex(); cp = rindex(\"a\", 47); }\n"
+     "#if !defined(BSD)\nchar *rindex(s, c) char *s; char c; { return s; }\n#endif\n"
+     "#ifdef FEATURE\nstatic int helper(char c) { return c; }\n#endif\n"
+     "#ifdef UNIX\nint ttyread(long n) { return 0; }\n#else\nint ttyread(long n) { return 1; }\n#endif\n"
+     "#ifndef HAVE_STRSAVE\nchar *strsave(char *s) { return s; }\n#endif\n"
+     "extern char *strsave();\n",
+     left("a.c", "1", "rindex", "its definition stays in old style") + left("a.c", "4", "rindex", "its definition stays in old style") +
+         "a.c:6: rindex: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n" +
+         left("b.c", "1", "strsave", "its definition is not compiled wherever it is")},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
