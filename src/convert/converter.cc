@@ -234,12 +234,6 @@ void Converter::rewrite_definition(const Definition& found) {
   learnt.statement_begin = found.statement_begin;
   learnt.body_open = found.body_open;
   learnt.line = found.line;
-  if (walker_ != nullptr) {
-    std::vector<uint32_t>& pool = findings_->definition_arms;
-    learnt.arms_at = static_cast<uint32_t>(pool.size());
-    learnt.arms_count = static_cast<uint32_t>(walker_->arms().size());
-    pool.insert(pool.end(), walker_->arms().begin(), walker_->arms().end());
-  }
   size_t index = findings_->definitions.size();
   findings_->definition_bodies.emplace_back(found.body_open, found.statement_begin);
   auto leave = [&](std::string reason) {

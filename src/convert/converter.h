@@ -79,7 +79,7 @@ struct FileDefinition {
   bool kept = false;
   // Its body stands in no conditional's arm, or in its file's guard alone.
   bool unconditional = true;
-  // The arms of conditionals it stands in, in its input's findings.
+  // The arms of conditionals its body stands in, in its input's findings.
   uint32_t arms_at = 0;
   uint32_t arms_count = 0;
 };

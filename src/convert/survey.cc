@@ -349,6 +349,12 @@ void Survey::finish() {
     for (FileDefinition& d : findings_.definitions) {
       const BodyPlace* place = place_of(d.body_open);
       d.unconditional = place != nullptr && unconditional_arms(place->arms, findings_.guard_arm);
+      if (place != nullptr && !place->arms.empty()) {
+        std::vector<uint32_t>& pool = findings_.definition_arms;
+        d.arms_at = static_cast<uint32_t>(pool.size());
+        d.arms_count = static_cast<uint32_t>(place->arms.size());
+        pool.insert(pool.end(), place->arms.begin(), place->arms.end());
+      }
     }
   }
   // "int" goes before a definition's name only where its statement is the whole of the one the
