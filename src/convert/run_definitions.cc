@@ -359,6 +359,13 @@ void RunDefinitions::plan_definitions() {
           if (header != f && headers.included_above(f, header, at, file.arms_of(d))) reason = "its name is a macro's";
         }
       }
+      // Rewritten with a narrow parameter type, it would no longer agree with a pointer to it
+      // without parameters (`MARK (*func)();`) or with promoted ones (`int (*)(int)`), which its
+      // old-style definition agrees with.
+      if (reason.empty() && rewritten_at[k] >= 0 && values.contains(d.name) &&
+          std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
+        reason = "its address is taken, which its narrow parameter types would not match";
+      }
       // The calls that would no longer compile against its prototype keep it in old style.
       if (reason.empty()) reason = disagreement(d.fewest_arguments, d.types);
       if (reason.empty()) reason = disagreement(d.most_arguments, d.types);

@@ -116,6 +116,10 @@ class RunDefinitions {
   std::string declared_types(const std::vector<std::string>& types) const;
 
   NameSet type_names;
+  // The names that some input may use as values, not calls (`prevfwdfn = m_fch;`): a function of
+  // one of them may have its address taken, which a pointer's type without parameters, or with
+  // promoted ones, may hold.
+  NameSet values;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;

@@ -152,6 +152,24 @@ void SourceWalker::finish() {
 void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
                          int64_t end) {
   if (dead_) return;
+  if (listener_.value != nullptr) {
+    if (kind == WalkToken::MARK) {
+      if (value_pending_ && (mark == ',' || mark == ')' || mark == ';' || mark == '}')) {
+        listener_.value(listener_.context, value_name_);
+      }
+      value_pending_ = false;
+      value_mark_ = mark;
+    } else {
+      // In an initializer, or in a body but for a declaration's declarators.
+      bool in_values = !contexts_.empty() && (contexts_.back() == Context::INITIALIZER ||
+                                              (contexts_.back() == Context::BODY && !collecting_));
+      if (collecting_ && statement_assigns_) in_values = true;
+      value_pending_ = kind == WalkToken::NAME && in_values && may_precede_value(value_mark_) && !is_keyword(text) &&
+                       !is_type_keyword(text);
+      if (value_pending_) value_name_.assign(text);
+      value_mark_ = 0;
+    }
+  }
   WalkToken t{kind, mark, 0, static_cast<uint32_t>(text.size()), begin, end};
   if (contexts_.empty() || contexts_.back() == Context::LINKAGE) {
     file_level_token(t, text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/conditional_arms.h"
+#include "language/char_classes.h"
 
 // The conversion's own walk through a source's text, as the bytes come, in pieces of any size:
 // its tokens, each with where it stands, and the structure they make. Statements at file level
@@ -65,6 +66,12 @@ struct WalkListener {
   // A name followed by "(" in a function body, outside the declarators of a declaration: a call,
   // with `arguments` arguments, told where its ")" closes it.
   void (*call)(void* context, std::string_view name, int64_t offset, int arguments) = nullptr;
+  // A name that may stand for a value, not called: right before a ",", ")", ";" or "}" (blanks
+  // aside), after a word or a mark that an operand may follow as a whole (not an operator's, nor
+  // a member's "." or "->"), in a body or in an initializer, but for a declaration's declarators
+  // (`prevfwdfn = m_fch;`, `tputs(s, 1, outc)`, `{m_fch, CURSOR}`). Naming a function so takes
+  // its address. Some are no values (`mytype x;`): whoever asks takes them as may-be.
+  void (*value)(void* context, std::string_view name) = nullptr;
   // A function body opens with the "{" at `offset`.
   void (*body_opens)(void* context, int64_t offset) = nullptr;
   // The function body that opened last ends.
@@ -219,6 +226,23 @@ class SourceWalker {
   std::vector<Context> contexts_;
   std::vector<int64_t> brace_depths_;  // for each context, the braces open inside it
   bool statement_start_ = true;  // in a body: the next token begins a statement
+  // The last token was a name that may stand for a value (its text in value_name_): the mark
+  // after it tells.
+  bool value_pending_ = false;
+  char value_mark_ = 0;  // the last token's mark, or 0 for a word
+  // Whether a name after `c` (a mark, or a byte of a word, or 0 for the input's start) may stand
+  // for a value as a whole: after a word ("return"), "," "(" "=" "?" ":" "&", a cast's ")", a
+  // brace, a ";" or a comment's "/".
+  static bool may_precede_value(char c) {
+    return c == 0 || is_word_char(c) || c == ',' || c == '(' || c == '=' || c == '?' || c == ':' || c == '&' ||
+           c == ')' || c == '{' || c == '}' || c == ';' || c == '/';
+  }
+  std::string value_name_;
+  // Tells of the name before the mark at `mark` in the fast walk of a body, where one stands.
+  void value_before(const char* data, const char* mark);
+  // The last byte before `at` that is no blank, in this piece from `data` or before it.
+  char last_byte_before(const char* data, const char* at) const;
+  std::string joined_;  // a name that two pieces hold, joined
   bool previous_was_name_ = false;  // in a body: the last token was a name (not a keyword)
   std::string previous_name_;
   int64_t previous_begin_ = 0;
@@ -240,6 +264,8 @@ class SourceWalker {
   std::string tail_name_;       // the name that ended the last piece
   int64_t tail_name_begin_ = 0;
   bool tail_blanks_ = false;    // blanks stood after it
+  char tail_byte_ = 0;          // the last byte before it that is no blank, in whichever piece
+  char tail_last_ = 0;          // the last byte read so far that is no blank
   // The tokens held at a statement's start in a body, and how far they have matched the shape
   // of a function's declaration: names and "*"s, a name, "(", its parameters, ")".
   struct Held {

@@ -333,8 +333,41 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
   } else {
     tail_name_.assign(r, static_cast<size_t>(q - r));
     tail_name_begin_ = offset + (r - data);
+    tail_byte_ = last_byte_before(data, r);
   }
+  tail_last_ = q[-1];
   tail_blanks_ = blanks;
+}
+
+char SourceWalker::last_byte_before(const char* data, const char* at) const {
+  while (at > data && (is_blank_byte(at[-1]) || at[-1] == '\n')) --at;
+  return at > data ? at[-1] : tail_last_;
+}
+
+void SourceWalker::value_before(const char* data, const char* mark) {
+  // As for a call's name before its "(": at the start of a piece, the name may stand at the end
+  // of the piece before.
+  const char* q = mark;
+  // Most of these marks follow another mark, or a literal.
+  if (q > data && !is_word_char(q[-1]) && !is_blank_byte(q[-1]) && q[-1] != '\n') return;
+  while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
+  const char* name_end = q;
+  q = name_start(data, q);
+  std::string_view name(q, static_cast<size_t>(name_end - q));
+  char before;
+  if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
+    joined_.assign(tail_name_);
+    joined_.append(name);
+    name = joined_;
+    before = tail_byte_;
+  } else {
+    before = last_byte_before(data, q);
+  }
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || !may_precede_value(before) || is_keyword(name) ||
+      is_type_keyword(name)) {
+    return;
+  }
+  listener_.value(listener_.context, name);
 }
 
 bool SourceWalker::resolve_any(const char* p, const char* end) {
@@ -361,6 +394,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
     stops = body_stops(base, n);
   };
   if (any_pending_ && !resolve_any(p, end)) return p;
+  value_pending_ = false;  // the fast walk tells of the names before its marks itself
   // Whether only blanks stand between the last newline and `q`: the fast walk keeps no flag of
   // its own, and works it out from the bytes where the token walk takes over, and at the end of
   // the piece. Before `entry`, the token walk's flag tells.
@@ -462,6 +496,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           break;
         }
         case ')':
+          if (listener_.value != nullptr) value_before(data, p);
           if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
             const OpenCall& call = open_calls_[--open_call_count_];
             any_pending_ = false;
@@ -470,12 +505,14 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           --body_parens_;
           break;
         case ',':
+          if (listener_.value != nullptr) value_before(data, p);
           if (open_call_count_ > 0 && open_calls_[open_call_count_ - 1].depth == body_parens_) {
             ++open_calls_[open_call_count_ - 1].commas;
           }
           break;
         case ';':
         case '{':
+          if (*p == ';' && listener_.value != nullptr) value_before(data, p);
           open_call_count_ = 0;
           body_parens_ = 0;
           any_pending_ = false;
@@ -484,6 +521,7 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
           next_statement = true;
           break;
         case '}':
+          if (listener_.value != nullptr) value_before(data, p);
           open_call_count_ = 0;
           body_parens_ = 0;
           any_pending_ = false;

@@ -102,6 +102,7 @@ WalkListener Survey::listener() {
   l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
     static_cast<Survey*>(self)->call(name, offset, arguments);
   };
+  l.value = [](void* self, std::string_view name) { static_cast<Survey*>(self)->run_.values.add(name); };
   l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
   l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
   l.include = [](void* self, std::string_view name, bool quoted, int64_t offset) {

@@ -407,6 +407,15 @@ const Case CASES[] = {
      left("a.c", "1", "rindex", "its definition stays in old style") + left("a.c", "4", "rindex", "its definition stays in old style") +
          "a.c:6: rindex: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n" +
          left("b.c", "1", "strsave", "its definition is not compiled wherever it is")},
+    // A function whose address is taken (assigned, passed, in a table) keeps its old-style
+    // definition where a parameter's type is narrow: a pointer to it without parameters, or with
+    // promoted ones, agrees with that alone. Called only, or with no narrow type, it is converted.
+    {"FunctionWhoseAddressIsTaken", {C, "a.c"}, "",
+     {{"a.c", "typedef long MARK;\nMARK (*prevfn)();\nMARK m_fch(m, key) MARK m; char key; { return m; }\nMARK m_Fch(m, key) MARK m; char key; { return m; }\nint outc(c) char c; { return c; }\nint twice(c) char c; { return c + c; }\nint wide(n) int n; { return n; }\nstruct cmd { MARK (*fn)(); int flags; } cmds[] = { {m_Fch, 1} };\nint (*hook)() = wide;\nextern int tputs();\nvoid f(key) char key;\n{\n  prevfn = m_fch;\n  tputs(\"x\", 1, outc);\n  twice(key);\n}\n"}},
+     "typedef long MARK;\nMARK (*prevfn)();\nMARK m_fch(m, key) MARK m; char key; { return m; }\nMARK m_Fch(m, key) MARK m; char key; { return m; }\nint outc(c) char c; { return c; }\nint twice(char c) { return c + c; }\nint wide(int n) { return n; }\nstruct cmd { MARK (*fn)(); int flags; } cmds[] = { {m_Fch, 1} };\nint (*hook)() = wide;\nextern int tputs();\nvoid f(char key)\n{\n  prevfn = m_fch;\n  tputs(\"x\", 1, outc);\n  twice(key);\n}\n",
+     "a.c:3: m_fch: left in old style: its address is taken, which its narrow parameter types would not match\n"
+     "a.c:4: m_Fch: left in old style: its address is taken, which its narrow parameter types would not match\n"
+     "a.c:5: outc: left in old style: its address is taken, which its narrow parameter types would not match\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
