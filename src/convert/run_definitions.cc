@@ -66,6 +66,26 @@ bool RunDefinitions::may_be_absent(std::string_view name, size_t file, std::span
   return only->file != file || !arms_within(arms, files[file].arms_of(d));
 }
 
+void RunDefinitions::note_renaming(std::string_view macro, std::string_view name) {
+  std::vector<std::string>& macros = renamings_.at(name, hash<std::vector<std::string>>(name));
+  if (std::find(macros.begin(), macros.end(), macro) == macros.end()) macros.emplace_back(macro);
+}
+
+bool RunDefinitions::used_as_value(std::string_view name) const {
+  if (values.contains(name)) return true;
+  // Through a macro that stands for it, or one that stands for that one, a few steps deep.
+  std::vector<std::string_view> names{name};
+  for (size_t next = 0; next < names.size() && names.size() < 64; ++next) {
+    const std::vector<std::string>* macros = renamings_.find(names[next], hash<std::vector<std::string>>(names[next]));
+    if (macros == nullptr) continue;
+    for (const std::string& macro : *macros) {
+      if (values.contains(macro)) return true;
+      if (std::find(names.begin(), names.end(), macro) == names.end()) names.push_back(macro);
+    }
+  }
+  return false;
+}
+
 void RunDefinitions::note_header_macro(std::string_view name, size_t file) {
   std::vector<uint32_t>& inputs = header_macros_.at(name, hash<std::vector<uint32_t>>(name));
   if (inputs.empty() || inputs.back() != file) inputs.push_back(static_cast<uint32_t>(file));
@@ -362,7 +382,7 @@ void RunDefinitions::plan_definitions() {
       // Rewritten with a narrow parameter type, it would no longer agree with a pointer to it
       // without parameters (`MARK (*func)();`) or with promoted ones (`int (*)(int)`), which its
       // old-style definition agrees with.
-      if (reason.empty() && rewritten_at[k] >= 0 && values.contains(d.name) &&
+      if (reason.empty() && rewritten_at[k] >= 0 && used_as_value(d.name) &&
           std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
         reason = "its address is taken, which its narrow parameter types would not match";
       }

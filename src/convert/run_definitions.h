@@ -120,6 +120,11 @@ class RunDefinitions {
   // one of them may have its address taken, which a pointer's type without parameters, or with
   // promoted ones, may hold.
   NameSet values;
+  // A macro without parameters stands for the lone name `name`: a value that uses the macro uses
+  // that name.
+  void note_renaming(std::string_view macro, std::string_view name);
+  // Whether some input may use `name` as a value, itself or through such macros.
+  bool used_as_value(std::string_view name) const;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;
@@ -162,6 +167,7 @@ class RunDefinitions {
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;
   NameTable<std::vector<uint32_t>> header_macros_;  // the inputs that define each
+  NameTable<std::vector<std::string>> renamings_;    // by name, the macros that stand for it
   // For each macro defined: STANDS_FOR_REGISTER where some definition is "register", and
   // STANDS_FOR_OTHER where one is anything but that and nothing.
   static constexpr uint8_t STANDS_FOR_REGISTER = 1, STANDS_FOR_OTHER = 2;

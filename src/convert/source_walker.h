@@ -99,6 +99,17 @@ class SourceWalker {
   // type; no expression has two names in a row); null for none.
   SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros = nullptr);
 
+  // Words that a "(" follows without making a call: statements and operators, and the words of
+  // types and declarations.
+  static bool is_keyword(std::string_view word);
+  // Whether a name after `c` (a mark, or a byte of a word, or 0 for the input's start) may stand
+  // for a value as a whole: after a word ("return"), "," "(" "=" "?" ":" "&", a cast's ")", a
+  // brace, a ";" or a comment's "/".
+  static bool may_precede_value(char c) {
+    return c == 0 || is_word_char(c) || c == ',' || c == '(' || c == '=' || c == '?' || c == ':' || c == '&' ||
+           c == ')' || c == '{' || c == '}' || c == ';' || c == '/';
+  }
+
   // Whether a word opens a declaration in a function body: a storage class, a type keyword,
   // "struct", "union", "enum" or "typedef", or a typedef name of `type_names`.
   bool opens_declaration(std::string_view word) const;
@@ -162,9 +173,6 @@ class SourceWalker {
   bool hold(const WalkToken& t, std::string_view text);
   // Reads what is held, as a declaration or as the tokens of no declaration.
   void release_held(bool declaration);
-  // Words that a "(" follows without making a call: statements and operators, and the words of
-  // types and declarations.
-  static bool is_keyword(std::string_view word);
 
   WalkListener listener_;
   const NameSet* type_names_;
@@ -230,13 +238,6 @@ class SourceWalker {
   // after it tells.
   bool value_pending_ = false;
   char value_mark_ = 0;  // the last token's mark, or 0 for a word
-  // Whether a name after `c` (a mark, or a byte of a word, or 0 for the input's start) may stand
-  // for a value as a whole: after a word ("return"), "," "(" "=" "?" ":" "&", a cast's ")", a
-  // brace, a ";" or a comment's "/".
-  static bool may_precede_value(char c) {
-    return c == 0 || is_word_char(c) || c == ',' || c == '(' || c == '=' || c == '?' || c == ':' || c == '&' ||
-           c == ')' || c == '{' || c == '}' || c == ';' || c == '/';
-  }
   std::string value_name_;
   // Tells of the name before the mark at `mark` in the fast walk of a body, where one stands.
   void value_before(const char* data, const char* mark);

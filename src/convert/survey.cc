@@ -5,6 +5,7 @@
 
 #include "convert/conditional_arms.h"
 #include "convert/declarators.h"
+#include "language/c_words.h"
 #include "language/char_classes.h"
 
 namespace {
@@ -54,6 +55,44 @@ bool calls_in(std::string_view text, const std::vector<std::string>& parameters,
     calls.push_back(name);
   }
   return names_from_arguments;
+}
+
+// Calls `visit` with each name of a macro's replacement text that may stand for a value there, as
+// the walk tells of them in a body (before a ",", ")", ";" or "}", after a mark an operand may
+// follow as a whole), but for its parameters' and those in literals: `#define TABLE { echo, 0 }`
+// takes the address of `echo` wherever it is used.
+template <typename Visit>
+void values_in(std::string_view text, const std::vector<std::string>& parameters, Visit visit) {
+  char before = 0;  // the last byte that is no blank
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      ++i;
+      before = c;
+      continue;
+    }
+    if (!is_word_char(c)) {
+      if (!is_whitespace(c)) before = c;
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < text.size() && is_word_char(text[i])) ++i;
+    std::string_view name = text.substr(begin, i - begin);
+    size_t after = i;
+    while (after < text.size() && is_whitespace(text[after])) ++after;
+    bool ends = text[after] == ',' || text[after] == ')' || text[after] == ';' || text[after] == '}';
+    if (after == text.size()) break;  // a lone name renames what it stands for (`#define gzseek gzseek64`)
+    if (ends && SourceWalker::may_precede_value(before) && !(name[0] >= '0' && name[0] <= '9') && before != '#' &&
+        !SourceWalker::is_keyword(name) && !is_type_keyword(name) &&
+        std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
+      visit(name);
+    }
+    before = name.back();
+  }
 }
 
 // Whether `text` is nothing but attributes with their groups (`__attribute__ ((__unused__))`),
@@ -268,6 +307,17 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
   }
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
+  }
+  values_in(replacement, parameters, [&](std::string_view value) { run_.values.add(value); });
+  // One without parameters that stands for a lone name is that name wherever a value uses it.
+  if (!function_like) {
+    size_t begin = 0, end = replacement.size();
+    while (begin < end && is_whitespace(replacement[begin])) ++begin;
+    while (end > begin && is_whitespace(replacement[end - 1])) --end;
+    std::string_view lone = replacement.substr(begin, end - begin);
+    bool a_name = !lone.empty() && !(lone[0] >= '0' && lone[0] <= '9') &&
+                  std::all_of(lone.begin(), lone.end(), [](char c) { return is_word_char(c); });
+    if (a_name && lone != name) run_.note_renaming(name, lone);
   }
 }
 

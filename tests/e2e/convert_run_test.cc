@@ -416,6 +416,17 @@ const Case CASES[] = {
      "a.c:3: m_fch: left in old style: its address is taken, which its narrow parameter types would not match\n"
      "a.c:4: m_Fch: left in old style: its address is taken, which its narrow parameter types would not match\n"
      "a.c:5: outc: left in old style: its address is taken, which its narrow parameter types would not match\n"},
+    // So does one whose name a macro's replacement text uses as a value, or that a macro stands
+    // for where a value uses that; a macro that renames a function is no value of its own.
+    {"FunctionWhoseAddressAMacroTakes", {C, "a.c"}, "",
+     {{"a.c", "#define HOOK outc\n#define TABLE { echo, 0 }\n#define seek seek64\nint outc(c) char c; { return c; }\n"
+              "int echo(c) char c; { return c; }\nint seek64(c) char c; { return c; }\nint (*hp)();\n"
+              "void f() { hp = HOOK; seek('x'); }\n"}},
+     "#define HOOK outc\n#define TABLE { echo, 0 }\n#define seek seek64\nint outc(c) char c; { return c; }\n"
+     "int echo(c) char c; { return c; }\nint seek64(char c) { return c; }\nint (*hp)();\n"
+     "void f() { hp = HOOK; seek('x'); }\n",
+     "a.c:4: outc: left in old style: its address is taken, which its narrow parameter types would not match\n"
+     "a.c:5: echo: left in old style: its address is taken, which its narrow parameter types would not match\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
