@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "conditions/name_table.h"
 
@@ -40,4 +42,49 @@ class NameSet {
 
   NameTable<bool> names_;
   uint64_t filter_[FILTER_BITS / 64] = {};  // a bit for each name added, by its length and ends
+};
+
+// Names kept by their hashes alone, eight bytes each, for a set that may hold most names of a
+// run's inputs (those that may stand for values). Two names of one hash count as one: a yes is a
+// "may be".
+class HashedNames {
+ public:
+  void add(std::string_view name) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    if (place(slots_, key(name))) ++count_;
+  }
+  bool may_contain(std::string_view name) const {
+    if (slots_.empty()) return false;
+    uint64_t k = key(name);
+    for (size_t i = k & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == k) return true;
+      if (slots_[i] == 0) return false;
+    }
+  }
+
+ private:
+  static uint64_t key(std::string_view name) {
+    uint64_t h = NameTable<bool>::hash_of(name);
+    return h == 0 ? 1 : h;  // 0 marks an empty slot
+  }
+  // Puts `k` into `slots` (a power of two in size, never full); false where it was there.
+  static bool place(std::vector<uint64_t>& slots, uint64_t k) {
+    for (size_t i = k & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {
+      if (slots[i] == k) return false;
+      if (slots[i] == 0) {
+        slots[i] = k;
+        return true;
+      }
+    }
+  }
+  void grow() {
+    std::vector<uint64_t> bigger(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
+    for (uint64_t k : slots_) {
+      if (k != 0) place(bigger, k);
+    }
+    slots_ = std::move(bigger);
+  }
+
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
 };

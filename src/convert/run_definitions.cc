@@ -72,14 +72,14 @@ void RunDefinitions::note_renaming(std::string_view macro, std::string_view name
 }
 
 bool RunDefinitions::used_as_value(std::string_view name) const {
-  if (values.contains(name)) return true;
+  if (values.may_contain(name)) return true;
   // Through a macro that stands for it, or one that stands for that one, a few steps deep.
   std::vector<std::string_view> names{name};
   for (size_t next = 0; next < names.size() && names.size() < 64; ++next) {
     const std::vector<std::string>* macros = renamings_.find(names[next], hash<std::vector<std::string>>(names[next]));
     if (macros == nullptr) continue;
     for (const std::string& macro : *macros) {
-      if (values.contains(macro)) return true;
+      if (values.may_contain(macro)) return true;
       if (std::find(names.begin(), names.end(), macro) == names.end()) names.push_back(macro);
     }
   }

@@ -119,7 +119,7 @@ class RunDefinitions {
   // The names that some input may use as values, not calls (`prevfwdfn = m_fch;`): a function of
   // one of them may have its address taken, which a pointer's type without parameters, or with
   // promoted ones, may hold.
-  NameSet values;
+  HashedNames values;
   // A macro without parameters stands for the lone name `name`: a value that uses the macro uses
   // that name.
   void note_renaming(std::string_view macro, std::string_view name);
