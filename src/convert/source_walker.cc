@@ -154,18 +154,19 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
   if (dead_) return;
   if (listener_.value != nullptr) {
     if (kind == WalkToken::MARK) {
-      if (value_pending_ && (mark == ',' || mark == ')' || mark == ';' || mark == '}')) {
-        listener_.value(listener_.context, value_name_);
+      if (value_pending_) {
+        if (mark == ',' || mark == ')' || mark == ';' || mark == '}') listener_.value(listener_.context, value_name_);
+        value_pending_ = false;
       }
-      value_pending_ = false;
       value_mark_ = mark;
     } else {
-      // In an initializer, or in a body but for a declaration's declarators.
-      bool in_values = !contexts_.empty() && (contexts_.back() == Context::INITIALIZER ||
-                                              (contexts_.back() == Context::BODY && !collecting_));
-      if (collecting_ && statement_assigns_) in_values = true;
-      value_pending_ = kind == WalkToken::NAME && in_values && may_precede_value(value_mark_) && !is_keyword(text) &&
-                       !is_type_keyword(text);
+      // After a statement's "=", in an initializer, or in a body but for a declaration's
+      // declarators.
+      Context in = contexts_.empty() ? Context::LINKAGE : contexts_.back();
+      value_pending_ = kind == WalkToken::NAME && may_precede_value(value_mark_) &&
+                       (collecting_ ? statement_assigns_ || in == Context::INITIALIZER
+                                    : in == Context::BODY || in == Context::INITIALIZER) &&
+                       !is_keyword(text) && !is_type_keyword(text);
       if (value_pending_) value_name_.assign(text);
       value_mark_ = 0;
     }
