@@ -17,82 +17,77 @@ uint64_t hash(std::string_view name) {
 
 constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 
+// Calls `visit` with where each name of a macro's replacement text begins and ends, but for
+// those in literals.
+template <typename Visit>
+void for_each_name_in(std::string_view text, Visit visit) {
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      ++i;
+      continue;
+    }
+    if (!is_word_char(c)) {
+      ++i;
+      continue;
+    }
+    size_t begin = i;
+    while (i < text.size() && is_word_char(text[i])) ++i;
+    visit(begin, i);
+  }
+}
+
 // The names followed by "(" in a macro's replacement text, but for its parameters' and those in
 // literals. Returns whether the text calls a name that an argument gives or is pasted onto: a
 // parameter before a "(" (`int func(TPUTS_ARG value)`), or a name that "##" joins.
 bool calls_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& calls) {
   calls.clear();
   bool names_from_arguments = false;
-  for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (c == '"' || c == '\'') {
-      for (++i; i < text.size() && text[i] != c; ++i) {
-        if (text[i] == '\\') ++i;
-      }
-      ++i;
-      continue;
-    }
-    if (!is_word_char(c)) {
-      ++i;
-      continue;
-    }
-    size_t begin = i;
-    while (i < text.size() && is_word_char(text[i])) ++i;
-    std::string_view name = text.substr(begin, i - begin);
-    size_t after = i;
+  for_each_name_in(text, [&](size_t begin, size_t end) {
+    std::string_view name = text.substr(begin, end - begin);
+    size_t after = end;
     while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
-    if (after == text.size() || text[after] != '(' || (name[0] >= '0' && name[0] <= '9')) continue;
+    if (after == text.size() || text[after] != '(' || (name[0] >= '0' && name[0] <= '9')) return;
     size_t before = begin;
     while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
     if (before > 0 && text[before - 1] == '#') {  // stringized, or pasted
       names_from_arguments = names_from_arguments || (before > 1 && text[before - 2] == '#');
-      continue;
+      return;
     }
     if (std::find(parameters.begin(), parameters.end(), name) != parameters.end()) {
       names_from_arguments = true;
-      continue;
+      return;
     }
     calls.push_back(name);
-  }
+  });
   return names_from_arguments;
 }
 
 // Calls `visit` with each name of a macro's replacement text that may stand for a value there, as
 // the walk tells of them in a body (before a ",", ")", ";" or "}", after a mark an operand may
 // follow as a whole), but for its parameters' and those in literals: `#define TABLE { echo, 0 }`
-// takes the address of `echo` wherever it is used.
+// takes the address of `echo` wherever it is used. A name that ends the text is none: a lone
+// one renames what it stands for (`#define gzseek gzseek64`).
 template <typename Visit>
 void values_in(std::string_view text, const std::vector<std::string>& parameters, Visit visit) {
-  char before = 0;  // the last byte that is no blank
-  for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (c == '"' || c == '\'') {
-      for (++i; i < text.size() && text[i] != c; ++i) {
-        if (text[i] == '\\') ++i;
-      }
-      ++i;
-      before = c;
-      continue;
-    }
-    if (!is_word_char(c)) {
-      if (!is_whitespace(c)) before = c;
-      ++i;
-      continue;
-    }
-    size_t begin = i;
-    while (i < text.size() && is_word_char(text[i])) ++i;
-    std::string_view name = text.substr(begin, i - begin);
-    size_t after = i;
+  for_each_name_in(text, [&](size_t begin, size_t end) {
+    std::string_view name = text.substr(begin, end - begin);
+    size_t after = end;
     while (after < text.size() && is_whitespace(text[after])) ++after;
-    bool ends = text[after] == ',' || text[after] == ')' || text[after] == ';' || text[after] == '}';
-    if (after == text.size()) break;  // a lone name renames what it stands for (`#define gzseek gzseek64`)
-    if (ends && SourceWalker::may_precede_value(before) && !(name[0] >= '0' && name[0] <= '9') && before != '#' &&
-        !SourceWalker::is_keyword(name) && !is_type_keyword(name) &&
-        std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
+    if (after == text.size()) return;
+    char next = text[after];
+    size_t b = begin;
+    while (b > 0 && is_whitespace(text[b - 1])) --b;
+    char before = b > 0 ? text[b - 1] : 0;
+    if ((next == ',' || next == ')' || next == ';' || next == '}') && SourceWalker::may_precede_value(before) &&
+        before != '#' && !(name[0] >= '0' && name[0] <= '9') && !SourceWalker::is_keyword(name) &&
+        !is_type_keyword(name) && std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
       visit(name);
     }
-    before = name.back();
-  }
+  });
 }
 
 // Whether `text` is nothing but attributes with their groups (`__attribute__ ((__unused__))`),
