@@ -155,7 +155,9 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
   if (listener_.value != nullptr) {
     if (kind == WalkToken::MARK) {
       if (value_pending_) {
-        if (mark == ',' || mark == ')' || mark == ';' || mark == '}') listener_.value(listener_.context, value_name_);
+        if (mark == ',' || mark == ')' || mark == ';' || mark == '}' || mark == ':') {
+          listener_.value(listener_.context, value_name_);
+        }
         value_pending_ = false;
       }
       value_mark_ = mark;

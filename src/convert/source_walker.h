@@ -66,11 +66,12 @@ struct WalkListener {
   // A name followed by "(" in a function body, outside the declarators of a declaration: a call,
   // with `arguments` arguments, told where its ")" closes it.
   void (*call)(void* context, std::string_view name, int64_t offset, int arguments) = nullptr;
-  // A name that may stand for a value, not called: right before a ",", ")", ";" or "}" (blanks
-  // aside), after a word or a mark that an operand may follow as a whole (not an operator's, nor
-  // a member's "." or "->"), in a body or in an initializer, but for a declaration's declarators
-  // (`prevfwdfn = m_fch;`, `tputs(s, 1, outc)`, `{m_fch, CURSOR}`). Naming a function so takes
-  // its address. Some are no values (`mytype x;`): whoever asks takes them as may-be.
+  // A name that may stand for a value, not called: right before a ",", ")", ";", "}" or ":"
+  // (blanks aside), after a word or a mark that an operand may follow as a whole (not an
+  // operator's, nor a member's "." or "->"), in a body or in an initializer, but for a
+  // declaration's declarators (`prevfwdfn = m_fch;`, `tputs(s, 1, outc)`, `{m_fch, CURSOR}`,
+  // `raw ? putc : outc`). Naming a function so takes its address. Some are no values
+  // (`mytype x;`, `case DONE:`): whoever asks takes them as may-be.
   void (*value)(void* context, std::string_view name) = nullptr;
   // A function body opens with the "{" at `offset`.
   void (*body_opens)(void* context, int64_t offset) = nullptr;

@@ -16,10 +16,11 @@
 namespace {
 
 // The bytes of the `n` at `q` where a body's fast walk stops: those of calls, statements and
-// blocks, and those that may begin a comment, a literal, a line splice or a directive line ("#",
-// which begins one where only blanks stand before it on its line).
+// blocks, a ":" that may end a value (`c ? outc : putc`), and those that may begin a comment, a
+// literal, a line splice or a directive line ("#", which begins one where only blanks stand
+// before it on its line).
 uint64_t body_stops(const unsigned char* q, unsigned n) {
-  return byte_scan::mask_of(q, n, '(', ')', '{', '}', ';', ',', '/', '"', '\'', '\\', '#');
+  return byte_scan::mask_of(q, n, '(', ')', '{', '}', ';', ',', ':', '/', '"', '\'', '\\', '#');
 }
 
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -90,6 +91,9 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
     if (mode_ == Mode::CODE && !contexts_.empty() && contexts_.back() == Context::BODY && !collecting_ &&
         !dead_ && name_.empty() && held_count_ == 0) {
       p = fast_body(p, end, data, offset);
+      // The tokens that follow go on from the bytes the fast walk passed: a name among them may
+      // stand for a value after the last of those, as it would in the fast walk.
+      value_mark_ = last_byte_before(data, p);
       if (p == end) break;
     }
     switch (mode_) {
@@ -503,6 +507,9 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
             listener_.call(listener_.context, call.name, call.offset, call.any ? call.commas + 1 : 0);
           }
           --body_parens_;
+          break;
+        case ':':
+          if (listener_.value != nullptr) value_before(data, p);
           break;
         case ',':
           if (listener_.value != nullptr) value_before(data, p);

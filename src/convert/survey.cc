@@ -67,7 +67,7 @@ bool calls_in(std::string_view text, const std::vector<std::string>& parameters,
 }
 
 // Calls `visit` with each name of a macro's replacement text that may stand for a value there, as
-// the walk tells of them in a body (before a ",", ")", ";" or "}", after a mark an operand may
+// the walk tells of them in a body (before a ",", ")", ";", "}" or ":", after a mark an operand may
 // follow as a whole), but for its parameters' and those in literals: `#define TABLE { echo, 0 }`
 // takes the address of `echo` wherever it is used. A name that ends the text is none: a lone
 // one renames what it stands for (`#define gzseek gzseek64`).
@@ -82,9 +82,10 @@ void values_in(std::string_view text, const std::vector<std::string>& parameters
     size_t b = begin;
     while (b > 0 && is_whitespace(text[b - 1])) --b;
     char before = b > 0 ? text[b - 1] : 0;
-    if ((next == ',' || next == ')' || next == ';' || next == '}') && SourceWalker::may_precede_value(before) &&
-        before != '#' && !(name[0] >= '0' && name[0] <= '9') && !SourceWalker::is_keyword(name) &&
-        !is_type_keyword(name) && std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
+    bool ends = next == ',' || next == ')' || next == ';' || next == '}' || next == ':';
+    if (ends && SourceWalker::may_precede_value(before) && before != '#' && !(name[0] >= '0' && name[0] <= '9') &&
+        !SourceWalker::is_keyword(name) && !is_type_keyword(name) &&
+        std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
       visit(name);
     }
   });

@@ -416,6 +416,14 @@ const Case CASES[] = {
      "a.c:3: m_fch: left in old style: its address is taken, which its narrow parameter types would not match\n"
      "a.c:4: m_Fch: left in old style: its address is taken, which its narrow parameter types would not match\n"
      "a.c:5: outc: left in old style: its address is taken, which its narrow parameter types would not match\n"},
+    // So does one that a conditional expression chooses.
+    {"FunctionChosenByAConditional", {C, "a.c"}, "",
+     {{"a.c", "int (*hp)();\nint outc(c) char c; { return c; }\nint echo(c) char c; { return c; }\n"
+              "void f(raw) int raw; { hp = raw ? outc : echo; }\n"}},
+     "int (*hp)();\nint outc(c) char c; { return c; }\nint echo(c) char c; { return c; }\n"
+     "void f(int raw) { hp = raw ? outc : echo; }\n",
+     "a.c:2: outc: left in old style: its address is taken, which its narrow parameter types would not match\n"
+     "a.c:3: echo: left in old style: its address is taken, which its narrow parameter types would not match\n"},
     // So does one whose name a macro's replacement text uses as a value, or that a macro stands
     // for where a value uses that; a macro that renames a function is no value of its own.
     {"FunctionWhoseAddressAMacroTakes", {C, "a.c"}, "",
