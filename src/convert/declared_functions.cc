@@ -125,7 +125,7 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   // "int" goes before a name or a "*", never before another mark (`(*fp(a))`), as for definitions.
   const WalkToken& opening = s.tokens[declarators.front().first];
   typed = typed || !(opening.kind == WalkToken::NAME || (opening.kind == WalkToken::MARK && opening.mark == '*'));
-  statements.push_back(DeclarationStatement{s.begin, s.end, s.in_body, s.unconditional, s.has_directive, s.after_stray_brace, typed,
+  statements.push_back(DeclarationStatement{s.begin, s.end, s.in_body, s.has_directive, s.after_stray_brace, typed,
                                             s.tokens[declarators.front().first].begin, first,
                                             this->declarators.size() - first, static_cast<uint32_t>(arms.size()),
                                             static_cast<uint32_t>(s.arms.size())});

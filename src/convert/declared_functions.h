@@ -56,7 +56,6 @@ struct DeclarationStatement {
   int64_t begin;
   int64_t end;
   bool in_body;            // at the start of a block, not at file level
-  bool unconditional;      // in no conditional's arm, or in its file's guard alone
   bool has_directive;      // a directive line stands among its tokens
   bool after_stray_brace;  // a "}" that closes nothing stands before it
   bool typed;              // a word before its declarators gives the type (or "int" cannot go there)

@@ -74,7 +74,7 @@ bool IncludedHeaders::declares_name(size_t header, std::string_view name, Counts
   const FileDeclarations& declarations = findings.declarations;
   size_t next_definition = 0;
   for (const DeclarationStatement& s : declarations.statements) {
-    if (s.in_body || !s.unconditional) continue;
+    if (s.in_body || !unconditional_arms(declarations.arms_of(s), findings.guard_arm)) continue;
     // Not the old-style declarations of a definition's header (`f(c) c; {`), which the
     // conversion makes part of a prototype's list.
     if (in_definition_header(s, findings.definition_bodies, next_definition)) continue;

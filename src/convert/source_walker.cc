@@ -213,7 +213,6 @@ void SourceWalker::end_statement(bool hand_out, bool ends_in_body) {
   if (listener_.statement == nullptr) return;
   WalkStatement s{tokens_.data(), tokens_.size(), &texts_, in_body_statement_, statement_has_directive_,
                   statement_begin_, end_statement_at_, ends_in_body};
-  s.unconditional = unconditional();
   s.arms = arms_;
   if (!in_body_statement_) {
     s.after_stray_brace = stray_brace_;

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/conditional_arms.h"
 #include "language/char_classes.h"
 
 // The conversion's own walk through a source's text, as the bytes come, in pieces of any size:
@@ -40,8 +39,6 @@ struct WalkStatement {
   // At file level: a "}" that closes nothing stands before it, since the statement before: the
   // walk has lost its way there, and what it reads may be read otherwise by the analysis.
   bool after_stray_brace = false;
-  // It stands in no conditional's arm, or in its file's guard alone: compiled wherever the file is.
-  bool unconditional = true;
   // The arms of conditionals it stands in, as the walk numbers them.
   std::span<const uint32_t> arms = {};
 
@@ -103,6 +100,8 @@ class SourceWalker {
   // Words that a "(" follows without making a call: statements and operators, and the words of
   // types and declarations.
   static bool is_keyword(std::string_view word);
+  // Whether a name may be a function's: no number, keyword or type keyword.
+  static bool may_name_function(std::string_view name);
   // Whether a name after `c` (a mark, or a byte of a word, or 0 for the input's start) may stand
   // for a value as a whole: after a word ("return"), "," "(" "=" "?" ":" "&", a cast's ")", a
   // brace, a ";" or a comment's "/".
@@ -128,8 +127,6 @@ class SourceWalker {
   // The first arm of the file's guard, the "#ifndef" (or "#if !defined") that opens before any
   // statement does (0 for none).
   uint32_t guard_arm() const { return guard_arm_; }
-  // Whether the walk stands in no conditional's arm, or in the file's guard alone.
-  bool unconditional() const { return unconditional_arms(arms_, guard_arm_); }
   // While a statement that is not handed out is told of (`statement` null): its tokens as far
   // as they were collected, its `end` where it was cut off (a brace, or the input's end at
   // INT64_MAX); null where it was too long to keep.
@@ -242,6 +239,16 @@ class SourceWalker {
   std::string value_name_;
   // Tells of the name before the mark at `mark` in the fast walk of a body, where one stands.
   void value_before(const char* data, const char* mark);
+  // The name that ends right before `at` in the piece from `data`, blanks aside (empty for none),
+  // and where it begins there; `from_tail` where it goes on from the name that ended the piece
+  // before (it is then in joined_).
+  struct NameBefore {
+    std::string_view name;
+    bool from_tail;
+    const char* begin;
+  };
+  NameBefore name_before(const char* data, const char* at);
+  NameBefore joined_with_tail(std::string_view name, const char* begin);  // `name` after tail_name_
   // The last byte before `at` that is no blank, in this piece from `data` or before it.
   char last_byte_before(const char* data, const char* at) const;
   std::string joined_;  // a name that two pieces hold, joined

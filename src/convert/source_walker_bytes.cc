@@ -25,6 +25,12 @@ uint64_t body_stops(const unsigned char* q, unsigned n) {
 
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// Where the blanks and newlines right before `at` begin, in the piece from `data`.
+const char* blanks_before(const char* data, const char* at) {
+  while (at > data && (is_blank_byte(at[-1]) || at[-1] == '\n')) --at;
+  return at;
+}
+
 // Whether only blanks and tabs stand between the last newline and `end`, as the reader has it: a
 // carriage return that no newline follows, a vertical tab or a form feed is whitespace but ends
 // the line's start, so a "#" after it begins no directive line. Before `begin`, `before` tells.
@@ -324,8 +330,7 @@ const char* SourceWalker::name_start(const char* data, const char* name_end) con
 }
 
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
-  const char* q = end;
-  while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
+  const char* q = blanks_before(data, end);
   bool blanks = q != end;
   const char* r = name_start(data, q);
   if (r == data && q == data) {  // blanks alone: the name before them stays the tail
@@ -344,34 +349,35 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
 }
 
 char SourceWalker::last_byte_before(const char* data, const char* at) const {
-  while (at > data && (is_blank_byte(at[-1]) || at[-1] == '\n')) --at;
+  at = blanks_before(data, at);
   return at > data ? at[-1] : tail_last_;
 }
 
+bool SourceWalker::may_name_function(std::string_view name) {
+  return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && !is_keyword(name) && !is_type_keyword(name);
+}
+
+inline SourceWalker::NameBefore SourceWalker::name_before(const char* data, const char* at) {
+  const char* name_end = blanks_before(data, at);
+  const char* begin = name_start(data, name_end);  // a byte a backslash takes is no part of it
+  std::string_view name(begin, static_cast<size_t>(name_end - begin));
+  // At the start of a piece, the name may stand at the end of the piece before.
+  if (begin == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) return joined_with_tail(name, begin);
+  return NameBefore{name, false, begin};
+}
+
+SourceWalker::NameBefore SourceWalker::joined_with_tail(std::string_view name, const char* begin) {
+  joined_.assign(tail_name_);
+  joined_.append(name);
+  return NameBefore{joined_, true, begin};
+}
+
 void SourceWalker::value_before(const char* data, const char* mark) {
-  // As for a call's name before its "(": at the start of a piece, the name may stand at the end
-  // of the piece before.
-  const char* q = mark;
   // Most of these marks follow another mark, or a literal.
-  if (q > data && !is_word_char(q[-1]) && !is_blank_byte(q[-1]) && q[-1] != '\n') return;
-  while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
-  const char* name_end = q;
-  q = name_start(data, q);
-  std::string_view name(q, static_cast<size_t>(name_end - q));
-  char before;
-  if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
-    joined_.assign(tail_name_);
-    joined_.append(name);
-    name = joined_;
-    before = tail_byte_;
-  } else {
-    before = last_byte_before(data, q);
-  }
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || !may_precede_value(before) || is_keyword(name) ||
-      is_type_keyword(name)) {
-    return;
-  }
-  listener_.value(listener_.context, name);
+  if (mark > data && !is_word_char(mark[-1]) && !is_blank_byte(mark[-1]) && mark[-1] != '\n') return;
+  NameBefore name = name_before(data, mark);
+  char before = name.from_tail ? tail_byte_ : last_byte_before(data, name.begin);
+  if (may_precede_value(before) && may_name_function(name.name)) listener_.value(listener_.context, name.name);
 }
 
 bool SourceWalker::resolve_any(const char* p, const char* end) {
@@ -472,22 +478,11 @@ const char* SourceWalker::fast_body(const char* p, const char* end, const char* 
         case '(': {
           ++body_parens_;
           if (listener_.call == nullptr) break;
-          // The name right before it, blanks aside, makes a call; a keyword does not. At the
-          // start of a piece, the name may stand at the end of the piece before.
-          const char* q = p;
-          while (q > data && (is_blank_byte(q[-1]) || q[-1] == '\n')) --q;
-          const char* name_end = q;
-          q = name_start(data, q);  // a byte a backslash takes is no part of it
-          std::string_view name(q, static_cast<size_t>(name_end - q));
-          int64_t name_at = at(q);
-          std::string joined;
-          if (q == data && (name.empty() || !tail_blanks_) && !tail_name_.empty()) {
-            joined = tail_name_;
-            joined.append(name);
-            name = joined;
-            name_at = tail_name_begin_;
-          }
-          if (name.empty() || (name[0] >= '0' && name[0] <= '9') || is_keyword(name) || is_type_keyword(name)) break;
+          // The name right before it, blanks aside, makes a call; a keyword does not.
+          NameBefore before = name_before(data, p);
+          if (!may_name_function(before.name)) break;
+          std::string_view name = before.name;
+          int64_t name_at = before.from_tail ? tail_name_begin_ : at(before.begin);
           if (open_call_count_ == open_calls_.size()) open_calls_.emplace_back();
           OpenCall& call = open_calls_[open_call_count_++];
           call.name.assign(name);

@@ -5,7 +5,6 @@
 
 #include "convert/conditional_arms.h"
 #include "convert/declarators.h"
-#include "language/c_words.h"
 #include "language/char_classes.h"
 
 namespace {
@@ -83,8 +82,7 @@ void values_in(std::string_view text, const std::vector<std::string>& parameters
     while (b > 0 && is_whitespace(text[b - 1])) --b;
     char before = b > 0 ? text[b - 1] : 0;
     bool ends = next == ',' || next == ')' || next == ';' || next == '}' || next == ':';
-    if (ends && SourceWalker::may_precede_value(before) && before != '#' && !(name[0] >= '0' && name[0] <= '9') &&
-        !SourceWalker::is_keyword(name) && !is_type_keyword(name) &&
+    if (ends && SourceWalker::may_precede_value(before) && before != '#' && SourceWalker::may_name_function(name) &&
         std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
       visit(name);
     }
@@ -311,7 +309,7 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
     while (begin < end && is_whitespace(replacement[begin])) ++begin;
     while (end > begin && is_whitespace(replacement[end - 1])) --end;
     std::string_view lone = replacement.substr(begin, end - begin);
-    bool a_name = !lone.empty() && !(lone[0] >= '0' && lone[0] <= '9') &&
+    bool a_name = SourceWalker::may_name_function(lone) &&
                   std::all_of(lone.begin(), lone.end(), [](char c) { return is_word_char(c); });
     if (a_name && lone != name) run_.note_renaming(name, lone);
   }
