@@ -346,6 +346,7 @@ void Converter::rewrite_definition(const Definition& found) {
       learnt.form = DefinitionForm::PROTOTYPE;
       learnt.types = std::move(rewrite.types);
       learnt.names_alone = !found.has_declarations;
+      learnt.undeclared = std::move(rewrite.undeclared);
       write_implicit_int();
       int64_t begin = found.list_open + 1;
       findings_->edits.push_back(Edit{begin, begin + static_cast<int64_t>(rewrite.replaced), rewrite.text, index});

@@ -70,11 +70,15 @@ struct FileDefinition {
   // The fewest and the most arguments its own input calls it with (-1: not called).
   int fewest_arguments = -1;
   int most_arguments = -1;
-  // It is in prototype form as written, and calls disagree with it: a declaration is given no
-  // types from it.
-  bool calls_disagree = false;
+  // It is in prototype form as written, and a declaration is given no types from it, for this
+  // reason (calls disagree with it, or where its address goes may expect other types); empty
+  // where one is.
+  std::string declares_nothing;
   // Its list, rewritten, was names alone with no declarations after it.
   bool names_alone = false;
+  // The names of its list, rewritten, that no declaration gave a type: a macro's name among them
+  // stands for what the macro does (`rmtdir(Void)`, with `#define Void void`), no parameter.
+  std::vector<std::string> undeclared;
   // The plan keeps it in old style, though the first reading rewrote it: its edits go.
   bool kept = false;
   // Its body stands in no conditional's arm, or in its file's guard alone.

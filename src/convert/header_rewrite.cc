@@ -416,6 +416,7 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     if (p.text.empty()) {
       p.text = "int " + std::string(p.name);
       p.type = "int";
+      result.undeclared.emplace_back(p.name);
     }
     result.types.push_back(p.type);
   }

@@ -20,6 +20,8 @@ struct HeaderRewrite {
   std::string reason;
   // The parameters' types as the new list declares them, without names (see parameter_types.h).
   std::vector<std::string> types;
+  // The names of the list that no declaration gives a type, which the new list declares "int".
+  std::vector<std::string> undeclared;
 };
 
 // Where the list begins on its output line: the width in columns of that line up to and including

@@ -80,3 +80,17 @@ int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
   }
   return found;
 }
+
+bool IncludedHeaders::may_know(size_t file, std::string_view name) {
+  auto knows = [&](size_t input) {
+    const FileFindings& findings = files_[input];
+    for (const FileDefinition& d : findings.definitions) {
+      if (d.name == name) return true;
+    }
+    for (const FunctionDeclarator& d : findings.declarations.declarators) {
+      if (d.name == name) return true;
+    }
+    return false;
+  };
+  return knows(file) || found_above(file, INT64_MAX, nullptr, knows);
+}

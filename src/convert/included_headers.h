@@ -33,13 +33,22 @@ class IncludedHeaders {
   bool included_above(size_t file, size_t header, int64_t offset, std::span<const uint32_t> arms) {
     return found_above(file, offset, arms, [&](size_t h) { return h == header; });
   }
+  // Whether input `file` itself, or a header of the run that it includes anywhere, or one that
+  // such a header includes in its turn, declares or defines a function `name` in whatever arms
+  // of conditionals, or in a body: where none does, a name of the input is none of its.
+  bool may_know(size_t file, std::string_view name);
 
  private:
   // Whether `finds` holds for a header of the run that input `file` includes above `offset`
   // wherever what stands in `arms` is compiled, or for one that such a header includes in its turn
   // (outside conditionals, or inside its guard alone).
+  // With `arms` null, every include counts, in whatever arms it stands.
   template <typename Finds>
-  bool found_above(size_t file, int64_t offset, std::span<const uint32_t> arms, Finds finds);
+  bool found_above(size_t file, int64_t offset, const std::span<const uint32_t>* arms, Finds finds);
+  template <typename Finds>
+  bool found_above(size_t file, int64_t offset, std::span<const uint32_t> arms, Finds finds) {
+    return found_above(file, offset, &arms, finds);
+  }
   // The input that include `include` of input `file` names: the one named so beside `file`, for
   // a quoted name, or else the one input whose name ends in it; -1 for none, or several.
   int64_t resolve(size_t file, const FileInclude& include);
@@ -87,7 +96,8 @@ bool IncludedHeaders::declares_name(size_t header, std::string_view name, Counts
 }
 
 template <typename Finds>
-bool IncludedHeaders::found_above(size_t file, int64_t offset, std::span<const uint32_t> arms, Finds finds) {
+bool IncludedHeaders::found_above(size_t file, int64_t offset, const std::span<const uint32_t>* arms, Finds finds) {
+  bool anywhere = arms == nullptr;
   ++search_;
   std::vector<size_t> headers;  // to be looked in
   auto include_from = [&](size_t input, int64_t before, const std::span<const uint32_t>* within) {
@@ -104,14 +114,14 @@ bool IncludedHeaders::found_above(size_t file, int64_t offset, std::span<const u
       const FileInclude& include = files_[input].includes[r.include];
       if (include.offset >= before) break;
       std::span<const uint32_t> at = files_[input].arms_of(include);
-      bool compiled = within != nullptr ? arms_within(*within, at) : unconditional_arms(at, files_[input].guard_arm);
+      bool compiled = anywhere || (within != nullptr ? arms_within(*within, at) : unconditional_arms(at, files_[input].guard_arm));
       if (!compiled || seen_[r.input] == search_) continue;
       seen_[r.input] = search_;
       headers.push_back(r.input);
     }
   };
   seen_[file] = search_;
-  include_from(file, offset, &arms);
+  include_from(file, offset, arms);
   while (!headers.empty()) {
     size_t header = headers.back();
     headers.pop_back();

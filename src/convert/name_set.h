@@ -49,9 +49,14 @@ class NameSet {
 // "may be".
 class HashedNames {
  public:
-  void add(std::string_view name) {
+  void add(std::string_view name) { add_hash(NameTable<bool>::hash_of(name)); }
+  // Adds a name by its hash (NameTable's), or anything else by a hash of its own; returns
+  // whether it was not there.
+  bool add_hash(uint64_t hash) {
     if (2 * (count_ + 1) > slots_.size()) grow();
-    if (place(slots_, key(name))) ++count_;
+    if (!place(slots_, hash == 0 ? 1 : hash)) return false;
+    ++count_;
+    return true;
   }
   bool may_contain(std::string_view name) const {
     if (slots_.empty()) return false;

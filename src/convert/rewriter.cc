@@ -125,8 +125,8 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       if (d.empty_list) leave(d, "its definition stays in old style");
       continue;
     }
-    if (found.outcome == DefinitionLookup::CALLED_OTHERWISE) {
-      if (d.empty_list) leave(d, "calls to it disagree with its definition");
+    if (found.outcome == DefinitionLookup::DECLARES_NOTHING) {
+      if (d.empty_list) leave(d, found.definition->declares_nothing);
       continue;
     }
     if (d.empty_list && d.more_after_list) {

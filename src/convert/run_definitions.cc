@@ -22,6 +22,23 @@ uint64_t hash(std::string_view name) {
   return NameTable<Value>::hash_of(name);
 }
 
+// A list of types with a blank only where two words meet: "const void*" and "const void *" are
+// one type.
+std::string compact_types(std::string_view list) {
+  std::string out;
+  bool blank = false;
+  for (char c : list) {
+    if (is_whitespace(c)) {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty() && is_word_char(out.back()) && is_word_char(c)) out.push_back(' ');
+    blank = false;
+    out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 void RunDefinitions::learn(size_t file) {
@@ -40,9 +57,9 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) cons
     if (result.definition == nullptr) {
       result.definition = &d;
       result.outcome = d.form == DefinitionForm::OLD_STYLE ? DefinitionLookup::OLD_STYLE
-                       : d.calls_disagree                  ? DefinitionLookup::CALLED_OTHERWISE
+                       : !d.declares_nothing.empty()       ? DefinitionLookup::DECLARES_NOTHING
                                                            : DefinitionLookup::FOUND;
-    } else if (!same_declaration(*result.definition, d) || d.calls_disagree != result.definition->calls_disagree) {
+    } else if (!same_declaration(*result.definition, d) || d.declares_nothing != result.definition->declares_nothing) {
       result.outcome = DefinitionLookup::DISAGREE;
       return false;
     }
@@ -71,19 +88,59 @@ void RunDefinitions::note_renaming(std::string_view macro, std::string_view name
   if (std::find(macros.begin(), macros.end(), macro) == macros.end()) macros.emplace_back(macro);
 }
 
-bool RunDefinitions::used_as_value(std::string_view name) const {
-  if (values.may_contain(name)) return true;
+template <typename Visit>
+bool RunDefinitions::any_name_of(std::string_view name, Visit visit) const {
+  if (visit(name)) return true;
   // Through a macro that stands for it, or one that stands for that one, a few steps deep.
   std::vector<std::string_view> names{name};
   for (size_t next = 0; next < names.size() && names.size() < 64; ++next) {
     const std::vector<std::string>* macros = renamings_.find(names[next], hash<std::vector<std::string>>(names[next]));
     if (macros == nullptr) continue;
     for (const std::string& macro : *macros) {
-      if (values.may_contain(macro)) return true;
-      if (std::find(names.begin(), names.end(), macro) == names.end()) names.push_back(macro);
+      if (std::find(names.begin(), names.end(), macro) != names.end()) continue;
+      if (visit(macro)) return true;
+      names.push_back(macro);
     }
   }
   return false;
+}
+
+void RunDefinitions::note_value(std::string_view name, std::string_view callee, uint32_t file) {
+  uint64_t h = hash<bool>(name);  // one hash of a name serves every table
+  values_.add_hash(h);
+  if (callee.empty()) return;
+  // Most come again and again (`free(p)`): a set of their hashes turns those away first.
+  uint64_t c = hash<bool>(callee);
+  if (!passed_seen_.add_hash(h ^ (c * 0x9e3779b97f4a7c15u) ^ ((file + 1) * 0xc2b2ae3d27d4eb4fu))) return;
+  const uint32_t* known = callee_numbers_.find(callee, c);
+  uint32_t number = known != nullptr ? *known : static_cast<uint32_t>(callees_.size());
+  if (known == nullptr) {
+    callee_numbers_.at(callee, c) = number;
+    callees_.emplace_back(callee);
+  }
+  passed_to_.at(name, h).push_back(Passed{number, file});
+}
+
+bool RunDefinitions::used_as_value(std::string_view name) const {
+  return any_name_of(name, [&](std::string_view n) { return values_.may_contain(n); });
+}
+
+template <typename Accepts>
+std::string RunDefinitions::passed_outside(std::string_view name, IncludedHeaders& headers, Accepts accepts) const {
+  std::string outside;
+  any_name_of(name, [&](std::string_view n) {
+    const std::vector<Passed>* calls = passed_to_.find(n, hash<std::vector<Passed>>(n));
+    if (calls == nullptr) return false;
+    for (const Passed& passed : *calls) {
+      const std::string& callee = callees_[passed.callee];
+      if (by_name_.find(callee, hash<std::vector<DefinitionPlace>>(callee)) != nullptr) continue;
+      if (accepts(callee) || (passed.file != ANY_INPUT && !headers.may_know(passed.file, n))) continue;
+      outside = callee;
+      return true;
+    }
+    return false;
+  });
+  return outside;
 }
 
 void RunDefinitions::note_header_macro(std::string_view name, size_t file) {
@@ -347,6 +404,17 @@ void RunDefinitions::keep_old_style(size_t file, size_t index, const std::string
   findings.messages.push_back(FileMessage{d.line, d.name, "left in old style: " + reason});
 }
 
+void RunDefinitions::keep_list_macro(size_t file, size_t index) {
+  FileFindings& findings = files[file];
+  FileDefinition& d = findings.definitions[index];
+  d.form = DefinitionForm::LIST_MACRO;
+  d.types.assign(1, d.undeclared.front());
+  d.undeclared.clear();
+  rewritten_[file][index] = false;
+  // Its list stays as it is written; an "int" written before its name stays too.
+  std::erase_if(findings.edits, [&](const Edit& e) { return e.definition == index && !e.implicit_int; });
+}
+
 void RunDefinitions::plan_definitions() {
   rewritten_.assign(files.size(), {});
   // A function called above its definition that a header included above the call declares is
@@ -379,6 +447,20 @@ void RunDefinitions::plan_definitions() {
           if (header != f && headers.included_above(f, header, at, file.arms_of(d))) reason = "its name is a macro's";
         }
       }
+      // A name of its list that the new list would declare is a macro's, which stands for what
+      // it does there, no parameter (`rmtdir(Void)`, with `#define Void void`). Alone, it is the
+      // list, as a macro's name is in the prototypes: the header stays as it is, and gives its
+      // declarations that list.
+      if (reason.empty() && rewritten_at[k] >= 0) {
+        auto macro = std::find_if(d.undeclared.begin(), d.undeclared.end(),
+                                  [&](const std::string& name) { return object_macros_.find(name, hash<MacroInputs>(name)); });
+        if (macro != d.undeclared.end() && d.names_alone && d.types.size() == 1) {
+          keep_list_macro(f, k);
+          rewritten_at[k] = -1;
+          continue;
+        }
+        if (macro != d.undeclared.end()) reason = "its list holds " + *macro + ", which is a macro's name";
+      }
       // Rewritten with a narrow parameter type, it would no longer agree with a pointer to it
       // without parameters (`MARK (*func)();`) or with promoted ones (`int (*)(int)`), which its
       // old-style definition agrees with.
@@ -386,6 +468,16 @@ void RunDefinitions::plan_definitions() {
           std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
         reason = "its address is taken, which its narrow parameter types would not match";
       }
+      // Its address passed to a function the run does not define (`qsort(v, n, size, compare)`),
+      // it goes where that function's declaration may give the pointer a prototype, which one
+      // without parameters agrees with and its own may not: but for a function of the C library
+      // whose pointer's types are known and are its own.
+      auto accepts = [&](std::string_view callee) {
+        std::string_view expected = library_callback_types(callee);
+        return !expected.empty() && compact_types(expected) == compact_types(declared_types(d.types));
+      };
+      std::string outside = reason.empty() ? passed_outside(d.name, headers, accepts) : std::string();
+      if (!outside.empty()) reason = "its address is passed to " + outside + ", which may expect other parameter types";
       // The calls that would no longer compile against its prototype keep it in old style.
       if (reason.empty()) reason = disagreement(d.fewest_arguments, d.types);
       if (reason.empty()) reason = disagreement(d.most_arguments, d.types);
@@ -403,7 +495,7 @@ void RunDefinitions::plan_definitions() {
       }
       if (reason.empty()) continue;
       if (rewritten_at[k] < 0) {  // in prototype form as written: it stays so, and declares nothing
-        d.calls_disagree = true;
+        d.declares_nothing = outside.empty() ? "calls to it disagree with its definition" : reason;
         continue;
       }
       keep_old_style(f, k, reason);
@@ -443,7 +535,7 @@ namespace {
 
 // Whether a prototype of `d` is written, before its first call.
 bool writes_prototype(const FileDefinition& d) {
-  return d.form == DefinitionForm::PROTOTYPE && d.prototype_at >= 0 && !d.calls_disagree;
+  return d.form == DefinitionForm::PROTOTYPE && d.prototype_at >= 0 && d.declares_nothing.empty();
 }
 
 }  // namespace

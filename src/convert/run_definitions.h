@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "conditions/name_table.h"
 #include "convert/converter.h"
 #include "convert/name_set.h"
+
+class IncludedHeaders;
 
 // What the whole run of a conversion defines, learnt from every input before any is written: the
 // functions, by name, with what each definition declares once converted; the calls that macros
@@ -28,7 +31,7 @@ struct DefinitionLookup {
     FOUND,      // `definition` it is, or all the definitions agree with it
     DISAGREE,   // several definitions, which declare different parameters
     OLD_STYLE,  // its definition stays in old style: what it declares is not known
-    CALLED_OTHERWISE,  // calls disagree with the prototype form of its definition
+    DECLARES_NOTHING,  // in prototype form, it gives no declaration its types (`declares_nothing` tells why)
   };
   Outcome outcome = NONE;
   const FileDefinition* definition = nullptr;
@@ -116,15 +119,25 @@ class RunDefinitions {
   std::string declared_types(const std::vector<std::string>& types) const;
 
   NameSet type_names;
-  // The names that some input may use as values, not calls (`prevfwdfn = m_fch;`): a function of
-  // one of them may have its address taken, which a pointer's type without parameters, or with
-  // promoted ones, may hold.
-  HashedNames values;
+  // Input `file` may use `name` as a value, not a call (`prevfwdfn = m_fch;`), an argument of a
+  // call of `callee` where that is not empty: a function so named has its address taken, which
+  // a pointer's type without parameters, or with promoted ones, may hold. ANY_INPUT for `file`:
+  // a macro's replacement text uses it, wherever the macro is used.
+  static constexpr uint32_t ANY_INPUT = UINT32_MAX;
+  void note_value(std::string_view name, std::string_view callee, uint32_t file);
   // A macro without parameters stands for the lone name `name`: a value that uses the macro uses
   // that name.
   void note_renaming(std::string_view macro, std::string_view name);
   // Whether some input may use `name` as a value, itself or through such macros.
   bool used_as_value(std::string_view name) const;
+  // A function that the run does not define (the C library's `qsort`, `signal`) that some input
+  // passes `name` to, itself or through such macros, where a function of that name may be known
+  // (a name that nothing there declares as a function is another's, a variable's), but for those
+  // that `accepts(callee)`: where that function's declaration gives the parameter a prototype, it
+  // holds one that a function without one agrees with, and may hold none that names other
+  // types. Empty where there is none.
+  template <typename Accepts>
+  std::string passed_outside(std::string_view name, IncludedHeaders& headers, Accepts accepts) const;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;
@@ -144,6 +157,9 @@ class RunDefinitions {
     }
   }
   void keep_old_style(size_t file, size_t index, const std::string& reason);
+  // Input `file`'s definition `index`, whose list is the name of a macro without parameters
+  // alone, stays as it is written, and declares that list.
+  void keep_list_macro(size_t file, size_t index);
   // Whether input `file`'s definition `index` is rewritten, with a parameter type that may be narrow.
   bool is_narrow_rewrite(size_t file, size_t index) const;
   // For each input's definitions, whether an edit rewrites its header, while the plan is made.
@@ -168,6 +184,20 @@ class RunDefinitions {
   NameTable<std::vector<std::string>> macro_calls_;
   NameTable<std::vector<uint32_t>> header_macros_;  // the inputs that define each
   NameTable<std::vector<std::string>> renamings_;    // by name, the macros that stand for it
+  // Calls `visit` with `name` and each macro that stands for it, a few steps deep, until it
+  // returns true; returns whether one did.
+  template <typename Visit>
+  bool any_name_of(std::string_view name, Visit visit) const;
+  HashedNames values_;
+  // By value, the calls it is an argument of (as numbers of callees_), and in which input.
+  struct Passed {
+    uint32_t callee;
+    uint32_t file;
+  };
+  NameTable<std::vector<Passed>> passed_to_;
+  HashedNames passed_seen_;  // each of those pairs, by a hash of both
+  NameTable<uint32_t> callee_numbers_;
+  std::vector<std::string> callees_;
   // For each macro defined: STANDS_FOR_REGISTER where some definition is "register", and
   // STANDS_FOR_OTHER where one is anything but that and nothing.
   static constexpr uint8_t STANDS_FOR_REGISTER = 1, STANDS_FOR_OTHER = 2;

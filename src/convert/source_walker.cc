@@ -124,6 +124,12 @@ void SourceWalker::release_held(bool declaration) {
   forced_declaration_ = false;
 }
 
+std::string_view SourceWalker::callee_at(char mark) const {
+  if ((mark != ',' && mark != ')' && mark != ':') || open_call_count_ == 0) return {};
+  const OpenCall& call = open_calls_[open_call_count_ - 1];
+  return call.depth == body_parens_ ? std::string_view(call.name) : std::string_view();
+}
+
 int64_t SourceWalker::open_braces() const {
   int64_t braces = 0;
   for (int64_t depth : brace_depths_) braces += depth;
@@ -156,7 +162,8 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
     if (kind == WalkToken::MARK) {
       if (value_pending_) {
         if (mark == ',' || mark == ')' || mark == ';' || mark == '}' || mark == ':') {
-          listener_.value(listener_.context, value_name_);
+          bool in_body = !contexts_.empty() && contexts_.back() == Context::BODY;
+          listener_.value(listener_.context, value_name_, in_body && !value_cast_ ? callee_at(mark) : std::string_view());
         }
         value_pending_ = false;
       }
@@ -169,7 +176,10 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
                        (collecting_ ? statement_assigns_ || in == Context::INITIALIZER
                                     : in == Context::BODY || in == Context::INITIALIZER) &&
                        !is_keyword(text) && !is_type_keyword(text);
-      if (value_pending_) value_name_.assign(text);
+      if (value_pending_) {
+        value_name_.assign(text);
+        value_cast_ = value_mark_ == ')';
+      }
       value_mark_ = 0;
     }
   }

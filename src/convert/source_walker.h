@@ -68,8 +68,10 @@ struct WalkListener {
   // operator's, nor a member's "." or "->"), in a body or in an initializer, but for a
   // declaration's declarators (`prevfwdfn = m_fch;`, `tputs(s, 1, outc)`, `{m_fch, CURSOR}`,
   // `raw ? putc : outc`). Naming a function so takes its address. Some are no values
-  // (`mytype x;`, `case DONE:`): whoever asks takes them as may-be.
-  void (*value)(void* context, std::string_view name) = nullptr;
+  // (`mytype x;`, `case DONE:`): whoever asks takes them as may-be. `callee` is the name of the
+  // call it is an argument of, right between that call's parentheses and not after a cast's ")"
+  // (`qsort(v, n, size, compare)`, `signal(SIGINT, up ? onintr : SIG_IGN)`); empty otherwise.
+  void (*value)(void* context, std::string_view name, std::string_view callee) = nullptr;
   // A function body opens with the "{" at `offset`.
   void (*body_opens)(void* context, int64_t offset) = nullptr;
   // The function body that opened last ends.
@@ -237,6 +239,10 @@ class SourceWalker {
   bool value_pending_ = false;
   char value_mark_ = 0;  // the last token's mark, or 0 for a word
   std::string value_name_;
+  bool value_cast_ = false;  // a cast's ")" (or another) stands before it
+  // The call that a value before `mark` (the mark of a "," ")" or ":" in a body) is an argument
+  // of: the innermost open one, where no parentheses of its own stand between (empty for none).
+  std::string_view callee_at(char mark) const;
   // Tells of the name before the mark at `mark` in the fast walk of a body, where one stands.
   void value_before(const char* data, const char* mark);
   // The name that ends right before `at` in the piece from `data`, blanks aside (empty for none),

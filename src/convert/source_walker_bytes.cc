@@ -377,7 +377,9 @@ void SourceWalker::value_before(const char* data, const char* mark) {
   if (mark > data && !is_word_char(mark[-1]) && !is_blank_byte(mark[-1]) && mark[-1] != '\n') return;
   NameBefore name = name_before(data, mark);
   char before = name.from_tail ? tail_byte_ : last_byte_before(data, name.begin);
-  if (may_precede_value(before) && may_name_function(name.name)) listener_.value(listener_.context, name.name);
+  if (may_precede_value(before) && may_name_function(name.name)) {
+    listener_.value(listener_.context, name.name, before == ')' ? std::string_view() : callee_at(*mark));
+  }
 }
 
 bool SourceWalker::resolve_any(const char* p, const char* end) {

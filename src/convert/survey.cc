@@ -17,9 +17,9 @@ uint64_t hash(std::string_view name) {
 constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 
 // Calls `visit` with where each name of a macro's replacement text begins and ends, but for
-// those in literals.
-template <typename Visit>
-void for_each_name_in(std::string_view text, Visit visit) {
+// those in literals, and `mark` with where each other byte outside literals is.
+template <typename Visit, typename Mark>
+void for_each_name_in(std::string_view text, Visit visit, Mark mark) {
   for (size_t i = 0; i < text.size();) {
     char c = text[i];
     if (c == '"' || c == '\'') {
@@ -30,6 +30,7 @@ void for_each_name_in(std::string_view text, Visit visit) {
       continue;
     }
     if (!is_word_char(c)) {
+      mark(i);
       ++i;
       continue;
     }
@@ -37,6 +38,11 @@ void for_each_name_in(std::string_view text, Visit visit) {
     while (i < text.size() && is_word_char(text[i])) ++i;
     visit(begin, i);
   }
+}
+
+template <typename Visit>
+void for_each_name_in(std::string_view text, Visit visit) {
+  for_each_name_in(text, visit, [](size_t) {});
 }
 
 // The names followed by "(" in a macro's replacement text, but for its parameters' and those in
@@ -69,11 +75,15 @@ bool calls_in(std::string_view text, const std::vector<std::string>& parameters,
 // the walk tells of them in a body (before a ",", ")", ";", "}" or ":", after a mark an operand may
 // follow as a whole), but for its parameters' and those in literals: `#define TABLE { echo, 0 }`
 // takes the address of `echo` wherever it is used. A name that ends the text is none: a lone
-// one renames what it stands for (`#define gzseek gzseek64`).
+// one renames what it stands for (`#define gzseek gzseek64`). `visit` is given the name of the
+// call that a value is an argument of too, as the walk gives it (empty for none).
 template <typename Visit>
 void values_in(std::string_view text, const std::vector<std::string>& parameters, Visit visit) {
+  std::vector<std::string_view> opens;  // for each "(" not closed, the name it calls (empty: none)
+  std::string_view last;                // the name right before, blanks aside
   for_each_name_in(text, [&](size_t begin, size_t end) {
     std::string_view name = text.substr(begin, end - begin);
+    last = name;
     size_t after = end;
     while (after < text.size() && is_whitespace(text[after])) ++after;
     if (after == text.size()) return;
@@ -84,8 +94,14 @@ void values_in(std::string_view text, const std::vector<std::string>& parameters
     bool ends = next == ',' || next == ')' || next == ';' || next == '}' || next == ':';
     if (ends && SourceWalker::may_precede_value(before) && before != '#' && SourceWalker::may_name_function(name) &&
         std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
-      visit(name);
+      bool argument = next != ';' && next != '}' && before != ')' && !opens.empty();
+      visit(name, argument ? opens.back() : std::string_view());
     }
+  }, [&](size_t i) {
+    char c = text[i];
+    if (c == '(') opens.push_back(SourceWalker::may_name_function(last) ? last : std::string_view());
+    if (c == ')' && !opens.empty()) opens.pop_back();
+    if (!is_whitespace(c)) last = {};
   });
 }
 
@@ -135,7 +151,10 @@ WalkListener Survey::listener() {
   l.call = [](void* self, std::string_view name, int64_t offset, int arguments) {
     static_cast<Survey*>(self)->call(name, offset, arguments);
   };
-  l.value = [](void* self, std::string_view name) { static_cast<Survey*>(self)->run_.values.add(name); };
+  l.value = [](void* self, std::string_view name, std::string_view callee) {
+    Survey& survey = *static_cast<Survey*>(self);
+    survey.run_.note_value(name, callee, static_cast<uint32_t>(survey.file_));
+  };
   l.body_opens = [](void* self, int64_t offset) { static_cast<Survey*>(self)->body_opens(offset); };
   l.body_ends = [](void* self) { static_cast<Survey*>(self)->body_ends(); };
   l.include = [](void* self, std::string_view name, bool quoted, int64_t offset) {
@@ -302,7 +321,7 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
   }
-  values_in(replacement, parameters, [&](std::string_view value) { run_.values.add(value); });
+  values_in(replacement, parameters, [&](std::string_view value, std::string_view callee) { run_.note_value(value, callee, RunDefinitions::ANY_INPUT); });
   // One without parameters that stands for a lone name is that name wherever a value uses it.
   if (!function_like) {
     size_t begin = 0, end = replacement.size();

@@ -32,3 +32,31 @@ bool is_macro_name(std::string_view word) {
   }
   return true;
 }
+
+std::string_view library_callback_types(std::string_view function) {
+  struct Callback {
+    std::string_view function;
+    std::string_view types;
+  };
+  static constexpr Callback CALLBACKS[] = {
+      {"signal", "int"},
+      {"sigset", "int"},
+      {"bsd_signal", "int"},
+      {"sysv_signal", "int"},
+      {"qsort", "const void *, const void *"},
+      {"bsearch", "const void *, const void *"},
+      {"lfind", "const void *, const void *"},
+      {"lsearch", "const void *, const void *"},
+      {"tsearch", "const void *, const void *"},
+      {"tfind", "const void *, const void *"},
+      {"tdelete", "const void *, const void *"},
+      {"atexit", "void"},
+      {"on_exit", "int, void *"},
+      {"pthread_create", "void *"},
+      {"tputs", "int"},
+  };
+  for (const Callback& c : CALLBACKS) {
+    if (c.function == function) return c.types;
+  }
+  return {};
+}

@@ -24,3 +24,9 @@ inline bool is_extension_word(std::string_view word) {
 // A name as macros are named: two characters or more, letters, digits and "_", and no lowercase
 // letter (VOID_PARAM, __G, NOARGS).
 bool is_macro_name(std::string_view word);
+
+// The parameter types of the functions that a function of the C library (or of curses) takes a
+// pointer to and calls, as a prototype's list writes them: "int" for `signal`'s handler, "const
+// void *, const void *" for `qsort`'s comparison, "void" for `atexit`'s. Empty for a function
+// not known so.
+std::string_view library_callback_types(std::string_view function);
