@@ -77,10 +77,12 @@ bool calls_in(std::string_view text, const std::vector<std::string>& parameters,
 // takes the address of `echo` wherever it is used. A name that ends the text is none: a lone
 // one renames what it stands for (`#define gzseek gzseek64`). `visit` is given the name of the
 // call that a value is an argument of too, as the walk gives it (empty for none).
+// `opens` is room for each "(" not closed at a place: the name it calls (empty for none).
 template <typename Visit>
-void values_in(std::string_view text, const std::vector<std::string>& parameters, Visit visit) {
-  std::vector<std::string_view> opens;  // for each "(" not closed, the name it calls (empty: none)
-  std::string_view last;                // the name right before, blanks aside
+void values_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& opens,
+               Visit visit) {
+  opens.clear();
+  std::string_view last;  // the name right before, blanks aside
   for_each_name_in(text, [&](size_t begin, size_t end) {
     std::string_view name = text.substr(begin, end - begin);
     last = name;
@@ -321,7 +323,9 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);
   }
-  values_in(replacement, parameters, [&](std::string_view value, std::string_view callee) { run_.note_value(value, callee, RunDefinitions::ANY_INPUT); });
+  values_in(replacement, parameters, macro_opens_, [&](std::string_view value, std::string_view callee) {
+    run_.note_value(value, callee, RunDefinitions::ANY_INPUT);
+  });
   // One without parameters that stands for a lone name is that name wherever a value uses it.
   if (!function_like) {
     size_t begin = 0, end = replacement.size();

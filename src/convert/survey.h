@@ -109,6 +109,7 @@ class Survey {
   NameTable<Facts> names_;
   std::vector<Declarator> declarators_;  // of the statement being read, kept for their storage
   std::vector<std::string_view> macro_calls_;  // of the "#define" line being read, likewise
+  std::vector<std::string_view> macro_opens_;  // the calls open at a place of that line's text
   // The declarations at file level of tags and of typedef names, each with its statement's
   // place: a definition's header is none, and only once every definition is known can they be
   // told apart.
