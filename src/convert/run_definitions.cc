@@ -118,7 +118,7 @@ void RunDefinitions::note_value(std::string_view name, std::string_view callee, 
     callee_numbers_.at(callee, c) = number;
     callees_.emplace_back(callee);
   }
-  passed_to_.at(name, h).push_back(Passed{number, file});
+  passed_.push_back(Passed{h, number, file});
 }
 
 bool RunDefinitions::used_as_value(std::string_view name) const {
@@ -129,9 +129,9 @@ template <typename Accepts>
 std::string RunDefinitions::passed_outside(std::string_view name, IncludedHeaders& headers, Accepts accepts) const {
   std::string outside;
   any_name_of(name, [&](std::string_view n) {
-    const std::vector<Passed>* calls = passed_to_.find(n, hash<std::vector<Passed>>(n));
-    if (calls == nullptr) return false;
-    for (const Passed& passed : *calls) {
+    auto calls = std::equal_range(passed_.begin(), passed_.end(), Passed{hash<bool>(n), 0, 0},
+                                  [](const Passed& a, const Passed& b) { return a.value < b.value; });
+    for (const Passed& passed : std::span(calls.first, calls.second)) {
       const std::string& callee = callees_[passed.callee];
       if (by_name_.find(callee, hash<std::vector<DefinitionPlace>>(callee)) != nullptr) continue;
       if (accepts(callee) || (passed.file != ANY_INPUT && !headers.may_know(passed.file, n))) continue;
@@ -417,6 +417,9 @@ void RunDefinitions::keep_list_macro(size_t file, size_t index) {
 
 void RunDefinitions::plan_definitions() {
   rewritten_.assign(files.size(), {});
+  // The values given to calls by their names' hashes (and then as they came, as the messages
+  // name the first callee told of).
+  std::stable_sort(passed_.begin(), passed_.end(), [](const Passed& a, const Passed& b) { return a.value < b.value; });
   // A function called above its definition that a header included above the call declares is
   // in the scope of that declaration, which the conversion makes agree with the definition (or
   // leaves, and then keeps the definition as it is): it needs no prototype, and none is written

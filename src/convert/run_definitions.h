@@ -189,13 +189,15 @@ class RunDefinitions {
   template <typename Visit>
   bool any_name_of(std::string_view name, Visit visit) const;
   HashedNames values_;
-  // By value, the calls it is an argument of (as numbers of callees_), and in which input.
+  // Each value given to a call, by its name's hash, with the callee (a number of callees_) and
+  // the input: in the order of the hashes once the plan begins.
   struct Passed {
+    uint64_t value;
     uint32_t callee;
     uint32_t file;
   };
-  NameTable<std::vector<Passed>> passed_to_;
-  HashedNames passed_seen_;  // each of those pairs, by a hash of both
+  std::vector<Passed> passed_;
+  HashedNames passed_seen_;  // each of those, by a hash of all three
   NameTable<uint32_t> callee_numbers_;
   std::vector<std::string> callees_;
   // For each macro defined: STANDS_FOR_REGISTER where some definition is "register", and
