@@ -231,6 +231,7 @@ void Converter::rewrite_definition(const Definition& found) {
   learnt.name.assign(found.name);
   learnt.is_static = found.storage == StorageClass::STATIC;
   learnt.head = head_of(found);
+  learnt.implicit_int = found.implicit_int_at >= 0;
   learnt.statement_begin = found.statement_begin;
   learnt.body_open = found.body_open;
   learnt.line = found.line;

@@ -52,6 +52,7 @@ struct FileDefinition {
   std::vector<std::string> types;  // of its parameters, without names
   std::string head;                // its storage class, return type and name, as a prototype writes
                                    // them, "int" written where no word gives the type
+  bool implicit_int = false;        // no word before its name gives its type
   int64_t statement_begin = -1;
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens

@@ -443,11 +443,22 @@ void RunDefinitions::plan_definitions() {
       if (d.form != DefinitionForm::PROTOTYPE) continue;
       std::string reason;
       // Its header is the call of a macro that a header included above it defines, which builds
-      // another header from what its arguments name: nothing of it is known.
+      // another header from what its arguments name: nothing of it is known. Where no word gives
+      // its type, any input's such macro is taken for it, included where it may: a function of no
+      // type that is named so is seldom anything else.
       if (const std::vector<uint32_t>* inputs = header_macros_.find(d.name, hash<std::vector<uint32_t>>(d.name))) {
         int64_t at = d.statement_begin >= 0 ? d.statement_begin : d.body_open;
         for (uint32_t header : *inputs) {
-          if (header != f && headers.included_above(f, header, at, file.arms_of(d))) reason = "its name is a macro's";
+          if (header != f && (d.implicit_int || headers.included_above(f, header, at, file.arms_of(d)))) {
+            reason = "its name is a macro's";
+          }
+        }
+        // In prototype form as written, it is left as it is, the "int" before its name too, and
+        // declares nothing.
+        if (!reason.empty() && rewritten_at[k] < 0) {
+          std::erase_if(file.edits, [&](const Edit& e) { return e.definition == k; });
+          d.declares_nothing = reason;
+          continue;
         }
       }
       // A name of its list that the new list would declare is a macro's, which stands for what

@@ -291,8 +291,15 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
   findings_.declarations.note_macro(name, offset);
   // One that calls what its arguments name builds a header from them wherever it stands before a
   // body (`TPUTS_PROTO(outc, c) {` for `int outc(TPUTS_ARG c) {`), in this input or in those that
-  // include it.
+  // include it; so does one whose replacement begins with what an argument is (`UNUSED(static
+  // void set_word(char *data)) {`, with `#define UNUSED(x) x`).
   bool names_from_arguments = calls_in(replacement, parameters, macro_calls_);
+  size_t lead = 0;
+  while (lead < replacement.size() && is_whitespace(replacement[lead])) ++lead;
+  size_t lead_end = lead;
+  while (lead_end < replacement.size() && is_word_char(replacement[lead_end])) ++lead_end;
+  std::string_view leading = replacement.substr(lead, lead_end - lead);
+  names_from_arguments = names_from_arguments || (!leading.empty() && std::find(parameters.begin(), parameters.end(), leading) != parameters.end());
   if (function_like && walker_ != nullptr) {
     findings_.declarations.function_macros.note(name, offset, parameters, names_from_arguments,
                                                 {walker_->arms(), walker_->first_arms()});

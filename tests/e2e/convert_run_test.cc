@@ -474,6 +474,19 @@ const Case CASES[] = {
      "#include \"a.h\"\nstatic void rmtdir(Void) { }\nint done(Void) { atexit(rmtdir); return 0; }\n"
      "int count(s, Void) char *s; { return 0; }\n",
      "a.c:4: count: left in old style: its list holds Void, which is a macro's name\n"},
+    // A macro whose replacement begins with what its argument is builds a header from it too; a
+    // definition of no type named like such a macro of any input is its call, in a header that
+    // does not include the macro's own (the sources include both): no "int" goes before it.
+    {"MacroWhoseArgumentIsTheHeader", {C, "sys.h", "bytes.h", "a.c"}, "",
+     {{"sys.h", "#ifdef __GNUC__\n#define UNUSED(x) x __attribute__ ((unused));x\n#else\n#define UNUSED(x) x\n#endif\n"},
+      {"bytes.h", "UNUSED(static void set_word(unsigned char *data, unsigned short value))\n{\n  data[0] = value;\n}\n"
+                  "UNUSED(static char upper(c))\n{\n  return c;\n}\n"},
+      {"a.c", "#include \"sys.h\"\n#include \"bytes.h\"\n"}},
+     "#ifdef __GNUC__\n#define UNUSED(x) x __attribute__ ((unused));x\n#else\n#define UNUSED(x) x\n#endif\n"
+     "UNUSED(static void set_word(unsigned char *data, unsigned short value))\n{\n  data[0] = value;\n}\n"
+     "UNUSED(static char upper(c))\n{\n  return c;\n}\n"
+     "#include \"sys.h\"\n#include \"bytes.h\"\n",
+     ""},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
