@@ -125,22 +125,75 @@ bool RunDefinitions::used_as_value(std::string_view name) const {
   return any_name_of(name, [&](std::string_view n) { return values_.may_contain(n); });
 }
 
-template <typename Accepts>
-std::string RunDefinitions::passed_outside(std::string_view name, IncludedHeaders& headers, Accepts accepts) const {
+std::string RunDefinitions::passed_to_other_types(std::string_view name, const std::string& types, IncludedHeaders& headers) const {
+  std::string compact = compact_types(types);
   std::string outside;
   any_name_of(name, [&](std::string_view n) {
     auto calls = std::equal_range(passed_.begin(), passed_.end(), Passed{hash<bool>(n), 0, 0},
                                   [](const Passed& a, const Passed& b) { return a.value < b.value; });
     for (const Passed& passed : std::span(calls.first, calls.second)) {
       const std::string& callee = callees_[passed.callee];
-      if (by_name_.find(callee, hash<std::vector<DefinitionPlace>>(callee)) != nullptr) continue;
-      if (accepts(callee) || (passed.file != ANY_INPUT && !headers.may_know(passed.file, n))) continue;
+      if (takes_function(callee, compact, 0) || (passed.file != ANY_INPUT && !headers.may_know(passed.file, n))) continue;
       outside = callee;
       return true;
     }
     return false;
   });
   return outside;
+}
+
+namespace {
+
+// Calls `visit` with the parameter list of each pointer to a function with a prototype that a
+// parameter's type holds: "int" of "void (*)(int)", none of "int (*)()".
+template <typename Visit>
+void for_each_pointer_prototype(std::string_view type, Visit visit) {
+  auto closing = [&](size_t open) {  // the ")" that closes the "(" at `open`, or npos
+    int depth = 0;
+    for (size_t i = open; i < type.size(); ++i) {
+      depth += type[i] == '(' ? 1 : type[i] == ')' ? -1 : 0;
+      if (depth == 0) return i;
+    }
+    return std::string_view::npos;
+  };
+  for (size_t star = type.find("(*"); star != std::string_view::npos; star = type.find("(*", star + 1)) {
+    size_t end = closing(star);
+    if (end == std::string_view::npos) return;
+    size_t open = end + 1;
+    while (open < type.size() && is_whitespace(type[open])) ++open;
+    if (open == type.size() || type[open] != '(') continue;
+    size_t close = closing(open);
+    if (close == std::string_view::npos) return;
+    std::string list = compact_types(type.substr(open + 1, close - open - 1));
+    if (!list.empty()) visit(list);
+  }
+}
+
+}  // namespace
+
+bool RunDefinitions::takes_function(std::string_view callee, const std::string& types, int depth) const {
+  std::string_view expected = library_callback_types(callee);
+  if (!expected.empty()) return compact_types(expected) == types;
+  if (const std::vector<DefinitionPlace>* places = by_name_.find(callee, hash<std::vector<DefinitionPlace>>(callee))) {
+    bool prototyped = false, agrees = false;
+    for (const DefinitionPlace& p : *places) {
+      const FileDefinition& d = files[p.file].definitions[p.index];
+      if (d.form != DefinitionForm::PROTOTYPE) continue;  // a call of it passes any pointer
+      for (const std::string& type : d.types) {
+        for_each_pointer_prototype(type, [&](const std::string& list) {
+          prototyped = true;
+          agrees = agrees || list == types;
+        });
+      }
+    }
+    return !prototyped || agrees;
+  }
+  if (depth < 8 && defines_macro(callee)) {
+    std::vector<std::string> calls;
+    calls_of_macro(callee, calls);
+    return !calls.empty() && std::all_of(calls.begin(), calls.end(), [&](const std::string& c) { return takes_function(c, types, depth + 1); });
+  }
+  return false;
 }
 
 void RunDefinitions::note_header_macro(std::string_view name, size_t file) {
@@ -482,15 +535,10 @@ void RunDefinitions::plan_definitions() {
           std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); })) {
         reason = "its address is taken, which its narrow parameter types would not match";
       }
-      // Its address passed to a function the run does not define (`qsort(v, n, size, compare)`),
-      // it goes where that function's declaration may give the pointer a prototype, which one
-      // without parameters agrees with and its own may not: but for a function of the C library
-      // whose pointer's types are known and are its own.
-      auto accepts = [&](std::string_view callee) {
-        std::string_view expected = library_callback_types(callee);
-        return !expected.empty() && compact_types(expected) == compact_types(declared_types(d.types));
-      };
-      std::string outside = reason.empty() ? passed_outside(d.name, headers, accepts) : std::string();
+      // Its address passed to a function that may give the pointer a prototype of other types
+      // (`qsort(v, n, size, compare)`, the C library's), which one without parameters agrees
+      // with and its own would not.
+      std::string outside = reason.empty() ? passed_to_other_types(d.name, declared_types(d.types), headers) : std::string();
       if (!outside.empty()) reason = "its address is passed to " + outside + ", which may expect other parameter types";
       // The calls that would no longer compile against its prototype keep it in old style.
       if (reason.empty()) reason = disagreement(d.fewest_arguments, d.types);

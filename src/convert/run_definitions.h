@@ -130,14 +130,18 @@ class RunDefinitions {
   void note_renaming(std::string_view macro, std::string_view name);
   // Whether some input may use `name` as a value, itself or through such macros.
   bool used_as_value(std::string_view name) const;
-  // A function that the run does not define (the C library's `qsort`, `signal`) that some input
-  // passes `name` to, itself or through such macros, where a function of that name may be known
-  // (a name that nothing there declares as a function is another's, a variable's), but for those
-  // that `accepts(callee)`: where that function's declaration gives the parameter a prototype, it
-  // holds one that a function without one agrees with, and may hold none that names other
-  // types. Empty where there is none.
-  template <typename Accepts>
-  std::string passed_outside(std::string_view name, IncludedHeaders& headers, Accepts accepts) const;
+  // A function that some input passes `name` to, itself or through such macros, where a function
+  // of that name may be known (a name that nothing there declares as a function is another's, a
+  // variable's), and that may take a pointer to a function of other parameter types than `types`
+  // (as declared_types writes them): where the callee's parameter is a pointer with a prototype,
+  // it holds one that a function without one agrees with, and none that names other types. Empty
+  // where there is none.
+  std::string passed_to_other_types(std::string_view name, const std::string& types, IncludedHeaders& headers) const;
+  // Whether `callee` takes a pointer to a function of parameter types `types`, as far as the run
+  // knows it: a function of the C library whose pointer's types are known and are those; one of
+  // the run whose parameters are no pointers to functions with prototypes, or one is of those
+  // types; a macro whose replacement calls only such functions. `depth` counts the macros.
+  bool takes_function(std::string_view callee, const std::string& types, int depth) const;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;

@@ -439,9 +439,10 @@ const Case CASES[] = {
     // as an argument or chosen by a conditional, keeps the form that agrees with a pointer of
     // any prototype: its old-style definition, or the "()" of its declarations; but not where
     // the library's pointer has its own types (`signal`'s "int"). Cast, or given to a function
-    // of the run, it is converted; a name that nothing in its input declares as a function is a
+    // of the run whose pointer has no prototype, it is converted; given to one whose pointer has
+    // a prototype, as that says. A name that nothing in its input declares as a function is a
     // variable there (`count`).
-    {"FunctionWhoseAddressGoesOutside", {C, "a.h", "a.c", "b.c"}, "",
+    {"FunctionWhoseAddressIsPassedOn", {C, "a.h", "a.c", "b.c"}, "",
      {{"a.h", "int cmp();\nvoid onintr();\nint back();\n"},
       {"a.c", "#include \"a.h\"\nint cmp(a, b) char *a, *b; { return *a - *b; }\nint up(a, b) char *a, *b; { return *b - *a; }\n"
               "int back(a, b) char *a, *b; { return *b - *a; }\nint down(a, b) char *a, *b; { return *a - *b; }\n"
@@ -449,7 +450,9 @@ const Case CASES[] = {
               "void sort(v, n, compare) char *v; int n; int (*compare)(); { qsort(v, n, 1, (int (*)())down); }\n"
               "void go(v, n) char *v; int n; { sort(v, n, back); qsort(v, n, 1, n ? cmp : up); signal(2, onintr); }\n"},
       {"b.c", "#define CATCH signal(15, done)\nvoid done(sig) int sig; { }\nvoid hang(sig) long sig; { }\n"
-              "void show(count) int count; { CATCH; signal(1, hang); printf(\"%d\", count); }\n"}},
+              "void show(count) int count; { CATCH; signal(1, hang); printf(\"%d\", count); }\n"
+              "void hook(void (*fn)(char *)) { }\nvoid put(s) char *s; { }\nvoid get(s) long s; { }\n"
+              "void go() { hook(put); hook(get); }\n"}},
      "int cmp();\nvoid onintr();\nint back(char *, char *);\n"
      "#include \"a.h\"\nint cmp(a, b) char *a, *b; { return *a - *b; }\nint up(a, b) char *a, *b; { return *b - *a; }\n"
      "int back(char *a, char *b) { return *b - *a; }\nint down(char *a, char *b) { return *a - *b; }\n"
@@ -457,12 +460,15 @@ const Case CASES[] = {
      "void sort(char *v, int n, int (*compare)()) { qsort(v, n, 1, (int (*)())down); }\n"
      "void go(char *v, int n) { sort(v, n, back); qsort(v, n, 1, n ? cmp : up); signal(2, onintr); }\n"
      "#define CATCH signal(15, done)\nvoid done(int sig) { }\nvoid hang(sig) long sig; { }\n"
-     "void show(int count) { CATCH; signal(1, hang); printf(\"%d\", count); }\n",
+     "void show(int count) { CATCH; signal(1, hang); printf(\"%d\", count); }\n"
+     "void hook(void (*fn)(char *)) { }\nvoid put(char *s) { }\nvoid get(s) long s; { }\n"
+     "void go() { hook(put); hook(get); }\n",
      left("a.h", "1", "cmp", "its definition stays in old style") +
          left("a.h", "2", "onintr", "its address is passed to signal, which may expect other parameter types") +
          "a.c:2: cmp: left in old style: its address is passed to qsort, which may expect other parameter types\n"
          "a.c:3: up: left in old style: its address is passed to qsort, which may expect other parameter types\n"
-         "b.c:3: hang: left in old style: its address is passed to signal, which may expect other parameter types\n"},
+         "b.c:3: hang: left in old style: its address is passed to signal, which may expect other parameter types\n"
+         "b.c:7: get: left in old style: its address is passed to hook, which may expect other parameter types\n"},
     // A name of an old-style list that no declaration types may be a macro's, which stands for
     // a type or nothing (`#define Void void`): alone, it is the list, which the header keeps and
     // its declarations get; beside a parameter, the definition stays in old style.
