@@ -158,6 +158,8 @@ void SourceWalker::finish() {
 void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
                          int64_t end) {
   if (dead_) return;
+  token_lead_ = lead_;
+  lead_ = -1;
   if (listener_.value != nullptr) {
     if (kind == WalkToken::MARK) {
       if (value_pending_) {
@@ -209,7 +211,8 @@ void SourceWalker::begin_statement(int64_t offset, bool in_body, char mark) {
   statement_begin_ = offset;
   tokens_.clear();
   texts_.clear();
-  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset, in_body, mark);
+  int64_t lead = !in_body && token_lead_ >= 0 && token_lead_ < offset ? token_lead_ : offset;
+  if (listener_.statement_begins != nullptr) listener_.statement_begins(listener_.context, offset, in_body, mark, lead);
 }
 
 void SourceWalker::cut_statement_at(int64_t at) {

@@ -55,8 +55,10 @@ struct WalkListener {
   void* context = nullptr;
   // A statement begins with the token at `offset` (at file level, or a declaration in a body):
   // its bytes may be rewritten once it is complete. `mark` is that token's character where it is
-  // a mark, else 0.
-  void (*statement_begins)(void* context, int64_t offset, bool in_body, char mark) = nullptr;
+  // a mark, else 0. At file level, `lead` is where the comments that lead to it begin: those on
+  // lines of their own right above it, or before it on its line, with no blank line between
+  // (`offset` where there are none).
+  void (*statement_begins)(void* context, int64_t offset, bool in_body, char mark, int64_t lead) = nullptr;
   // The statement that began is complete (or, with `statement` null, turned out to be none that
   // is handed out: one too long to keep, or one a brace block ends that is no function body).
   void (*statement)(void* context, const WalkStatement* statement) = nullptr;
@@ -182,6 +184,19 @@ class SourceWalker {
   // Reading.
   Mode mode_ = Mode::CODE;
   bool line_start_ = true;      // only blanks, tabs and comments since the last newline
+  // Where a run of comments at file level began, at a line's start, that blanks and comments
+  // alone have followed since, with no blank line (-1 for none); the newlines since its last
+  // comment; and the lead that the last token had.
+  int64_t lead_ = -1;
+  int newlines_after_lead_ = 0;
+  int64_t token_lead_ = -1;
+  // A comment opens at `offset`.
+  void comment_opens(int64_t offset) {
+    if (lead_ < 0 && line_start_ && !collecting_ && !dead_ && (contexts_.empty() || contexts_.back() == Context::LINKAGE)) {
+      lead_ = offset;
+    }
+    newlines_after_lead_ = 0;
+  }
   bool slash_pending_ = false;  // a "/" ended the last piece
   int64_t slash_at_ = 0;
   bool backslash_pending_ = false;  // a backslash ended the last piece, outside a literal

@@ -1,5 +1,6 @@
 #include "convert/source_walker.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -68,10 +69,12 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
   if (slash_pending_ && p < end) {
     slash_pending_ = false;
     if (*p == '*') {
+      comment_opens(slash_at_);
       mode_ = Mode::BLOCK_COMMENT;
       star_ = false;
       ++p;
     } else if (*p == '/') {
+      comment_opens(slash_at_);
       mode_ = Mode::LINE_COMMENT;
       escape_ = false;
       ++p;
@@ -135,6 +138,10 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             const char* from = p;
             p = skip_blanks(p, end);  // a run of them at once
             line_start_ = line_start_after(from, p, line_start_);
+            if (lead_ >= 0) {
+              newlines_after_lead_ += static_cast<int>(std::count(from, p, '\n'));
+              if (newlines_after_lead_ > 1) lead_ = -1;  // a blank line parts them
+            }
             break;
           }
           case '/':
@@ -143,10 +150,12 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
               slash_at_ = at(p);
               ++p;
             } else if (p[1] == '*') {
+              comment_opens(at(p));
               mode_ = Mode::BLOCK_COMMENT;
               star_ = false;
               p += 2;
             } else if (p[1] == '/') {
+              comment_opens(at(p));
               mode_ = Mode::LINE_COMMENT;
               escape_ = false;
               p += 2;
@@ -172,6 +181,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             break;
           case '#':
             if (line_start_) {
+              lead_ = -1;  // a directive line stands between
               mode_ = Mode::DIRECTIVE;
               directive_.clear();
               directive_too_long_ = false;

@@ -142,11 +142,12 @@ Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findi
 WalkListener Survey::listener() {
   WalkListener l;
   l.context = this;
-  l.statement_begins = [](void* self, int64_t offset, bool in_body, char mark) {
+  l.statement_begins = [](void* self, int64_t offset, bool in_body, char mark, int64_t lead) {
     Survey& survey = *static_cast<Survey*>(self);
     survey.last_in_body_ = in_body;
     if (in_body) return;
     survey.statement_begins_.push_back(offset);
+    survey.statement_leads_.push_back(lead);
     if (mark == '#') survey.hash_statements_.push_back(offset);
   };
   l.statement = [](void* self, const WalkStatement* s) { static_cast<Survey*>(self)->statement(s); };
@@ -519,7 +520,10 @@ void Survey::finish() {
       // A line of its own before a "#" in the middle of a line makes a directive of that line.
       d.placement_reason = "called above it from a statement that opens with a \"#\"";
     } else {
-      d.prototype_at = place;
+      // Before the comments that lead to that statement, which go with it (`/**/` above each
+      // function, from which a build may make its prototypes).
+      auto holding = std::lower_bound(statement_begins_.begin(), statement_begins_.end(), place);
+      d.prototype_at = statement_leads_[static_cast<size_t>(holding - statement_begins_.begin())];
     }
   }
   // An old-style header that the walk reads as the end of a statement begun before it, tangled

@@ -66,6 +66,7 @@ class Survey {
   const SourceWalker* walker_ = nullptr;
   std::vector<BodyPlace> body_places_;
   std::vector<int64_t> statement_begins_;  // of every statement at file level, in order
+  std::vector<int64_t> statement_leads_;   // beside each, where the comments that lead to it begin
   std::vector<int64_t> hash_statements_;   // of those that open with a "#" (inside a line)
   bool last_in_body_ = false;              // the statement that began last is in a body
   // A statement at file level, by where it begins, in which the walk may have lost its way: from

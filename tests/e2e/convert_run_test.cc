@@ -40,14 +40,17 @@ const Case CASES[] = {
      "struct inode { int n; };\nint use()\n{\n    extern struct inode *get_inode(short);\n    int x = 0;\n"
      "    return get_inode(3) != 0;\n}\nstruct inode *get_inode(short n) { return 0; }\n"},
     // What is called above its definition, with no declaration in scope, gets its prototype on a
-    // line of its own before the first definition that calls it: directly, or through a macro.
+    // line of its own before the first definition that calls it, directly or through a macro,
+    // and before the comments right above that one, which go with it (a blank line parts them).
     {"PrototypeBeforeTheFirstCall", {C, "a.c"}, "",
-     {{"a.c", "#define putchar(c) write_char(1, (c))\n/* first */\nint user()\n{\n    putchar('x');\n"
-              "    return twice(3);\n}\nwrite_char(fd, c) int fd; char c; { return fd + c; }\n"
-              "static twice(x) short x; { return 2 * x; }\n"}},
-     "#define putchar(c) write_char(1, (c))\n/* first */\nint write_char(int, char);\nstatic int twice(short);\n"
-     "int user()\n{\n    putchar('x');\n    return twice(3);\n}\nint write_char(int fd, char c) { return fd + c; }\n"
-     "static int twice(short x) { return 2 * x; }\n"},
+     {{"a.c", "#define putchar(c) write_char(1, (c))\n/* first */\n/**/\nint user()\n{\n    putchar('x');\n"
+              "    return twice(3);\n}\n// notes\n\n// on more\nint more() { return again(1); }\n"
+              "write_char(fd, c) int fd; char c; { return fd + c; }\n"
+              "static twice(x) short x; { return 2 * x; }\nagain(c) char c; { return c; }\n"}},
+     "#define putchar(c) write_char(1, (c))\nint write_char(int, char);\nstatic int twice(short);\n/* first */\n/**/\n"
+     "int user()\n{\n    putchar('x');\n    return twice(3);\n}\n// notes\n\nint again(char);\n// on more\n"
+     "int more() { return again(1); }\nint write_char(int fd, char c) { return fd + c; }\n"
+     "static int twice(short x) { return 2 * x; }\nint again(char c) { return c; }\n"},
     {"DeclaredAboveNeedsNoPrototype", {C, "a.c"}, "",
      {{"a.c", "int g();\nint f() { return g('a'); }\ng(c) char c; { return c; }\n"}},
      "int g(char);\nint f() { return g('a'); }\nint g(char c) { return c; }\n"},
