@@ -119,6 +119,8 @@ struct FileFindings {
   std::vector<FileDefinition> definitions;
   std::vector<uint32_t> definition_arms;
   std::vector<FileMessage> messages;
+  // Where each "#undef" stands, by a hash of the name it undefines (NameTable's).
+  std::vector<std::pair<uint64_t, int64_t>> undefines;
   // The "{" of every body of a definition that the analysis found (one a macro builds too), and
   // where that definition's statement begins.
   std::vector<std::pair<int64_t, int64_t>> definition_bodies;

@@ -495,16 +495,17 @@ void RunDefinitions::plan_definitions() {
       FileDefinition& d = file.definitions[k];
       if (d.form != DefinitionForm::PROTOTYPE) continue;
       std::string reason;
-      // Its header is the call of a macro that a header included above it defines, which builds
-      // another header from what its arguments name: nothing of it is known. Where no word gives
-      // its type, any input's such macro is taken for it, included where it may: a function of no
-      // type that is named so is seldom anything else.
+      // Its header is the call of a macro that another input defines, which builds a header from
+      // its arguments: nothing of it is known. The macro may reach it through headers the run
+      // cannot follow (included in conditionals, or by the sources before this header), and a
+      // function named so is seldom anything else; but not below an "#undef" of the name.
       if (const std::vector<uint32_t>* inputs = header_macros_.find(d.name, hash<std::vector<uint32_t>>(d.name))) {
         int64_t at = d.statement_begin >= 0 ? d.statement_begin : d.body_open;
+        uint64_t h = hash<bool>(d.name);
+        bool undefined = std::any_of(file.undefines.begin(), file.undefines.end(),
+                                     [&](const std::pair<uint64_t, int64_t>& u) { return u.first == h && u.second < at; });
         for (uint32_t header : *inputs) {
-          if (header != f && (d.implicit_int || headers.included_above(f, header, at, file.arms_of(d)))) {
-            reason = "its name is a macro's";
-          }
+          if (header != f && !undefined) reason = "its name is a macro's";
         }
         // In prototype form as written, it is left as it is, the "int" before its name too, and
         // declares nothing.

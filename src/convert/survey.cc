@@ -5,6 +5,7 @@
 
 #include "convert/conditional_arms.h"
 #include "convert/declarators.h"
+#include "language/c_words.h"
 #include "language/char_classes.h"
 
 namespace {
@@ -107,6 +108,35 @@ void values_in(std::string_view text, const std::vector<std::string>& parameters
   });
 }
 
+// Whether a parameter of a macro stands inside the parentheses of a call in its replacement text
+// (not a compiler extension's group, as `__attribute__ ((unused))` is): the macro passes what
+// its arguments are on to that call. `opens` is room for the parentheses open at a place.
+bool passes_arguments(std::string_view text, const std::vector<std::string>& parameters,
+                      std::vector<std::string_view>& opens) {
+  opens.clear();
+  std::string_view last;
+  size_t calls_open = 0;
+  bool passes = false;
+  for_each_name_in(text, [&](size_t begin, size_t end) {
+    std::string_view name = text.substr(begin, end - begin);
+    if (calls_open > 0 && std::find(parameters.begin(), parameters.end(), name) != parameters.end()) passes = true;
+    last = name;
+  }, [&](size_t i) {
+    char c = text[i];
+    if (c == '(') {
+      bool call = SourceWalker::may_name_function(last) && !is_extension_word(last);
+      opens.push_back(call ? last : std::string_view());
+      calls_open += call;
+    }
+    if (c == ')' && !opens.empty()) {
+      calls_open -= !opens.back().empty();
+      opens.pop_back();
+    }
+    if (!is_whitespace(c)) last = {};
+  });
+  return passes;
+}
+
 // Whether `text` is nothing but attributes with their groups (`__attribute__ ((__unused__))`),
 // which a parameter's type leaves out: a macro that stands for them stands for no type's words.
 bool attributes_alone(std::string_view text) {
@@ -172,8 +202,9 @@ WalkListener Survey::listener() {
     }
     findings.includes.push_back(include);
   };
-  l.undefine = [](void* self, std::string_view name, int64_t) {
+  l.undefine = [](void* self, std::string_view name, int64_t offset) {
     Survey& survey = *static_cast<Survey*>(self);
+    survey.findings_.undefines.emplace_back(hash<bool>(name), offset);
     const SourceWalker* walk = survey.walker_;
     if (walk != nullptr) survey.findings_.declarations.function_macros.forget(name, {walk->arms(), walk->first_arms()});
   };
@@ -301,19 +332,29 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
   while (lead_end < replacement.size() && is_word_char(replacement[lead_end])) ++lead_end;
   std::string_view leading = replacement.substr(lead, lead_end - lead);
   names_from_arguments = names_from_arguments || (!leading.empty() && std::find(parameters.begin(), parameters.end(), leading) != parameters.end());
+  // And so does one that gives its arguments to no call (`#define SIGDEFARG(s) (int s UNUSED)`,
+  // for `sig_handler SIGDEFARG(sigarg) {`): only a macro that passes them on to a call of a name
+  // of its own (`#define regexec(preg, ...) __regexec(preg, ...)`) stands for a function's header
+  // that its list still gives.
+  names_from_arguments = names_from_arguments || (function_like && !passes_arguments(replacement, parameters, macro_opens_));
   if (function_like && walker_ != nullptr) {
     findings_.declarations.function_macros.note(name, offset, parameters, names_from_arguments,
                                                 {walker_->arms(), walker_->first_arms()});
   }
   if (function_like && names_from_arguments) run_.note_header_macro(name, file_);
   run_.note_macro_definition(name, replacement);
-  // One that stands for nothing, or for words that open a declaration, may stand before them.
+  // One that stands for nothing, or for words that open a declaration, may stand before them;
+  // not one that stands for a whole statement, its ";" and all (`#define ESTACK_CHECK_DECLARATION
+  // int estack_len_before;`): what follows it is a statement of its own.
   size_t first = 0;
   while (first < replacement.size() && is_whitespace(replacement[first])) ++first;
   size_t word_end = first;
   while (word_end < replacement.size() && is_word_char(replacement[word_end])) ++word_end;
+  size_t last = replacement.size();
+  while (last > first && is_whitespace(replacement[last - 1])) --last;
   if (first < replacement.size() &&
-      (walker_ == nullptr || !walker_->opens_declaration(replacement.substr(first, word_end - first)))) {
+      (walker_ == nullptr || !walker_->opens_declaration(replacement.substr(first, word_end - first)) ||
+       replacement[last - 1] == ';')) {
     run_.statement_macros.add(name);
   }
   // One without parameters may stand for a parameter's type (`#define phbool char`): words, and

@@ -496,6 +496,28 @@ const Case CASES[] = {
      "UNUSED(static char upper(c))\n{\n  return c;\n}\n"
      "#include \"sys.h\"\n#include \"bytes.h\"\n",
      ""},
+    // A macro that gives its arguments to no call of its own builds the header it stands in
+    // (`#define SIGDEFARG(s) (int s UNUSED)`, whose call is a list): a definition named like it in
+    // another input is its call, however the headers reach it, but below an "#undef" of it. One
+    // that passes them on to a call stands for that call's function, and is converted.
+    {"MacroThatGivesItsArgumentsToNoCall", {C, "os.h", "a.c", "b.c"}, "",
+     {{"os.h", "#if UNIX\n#define SIGDEFARG(s) (int s UNUSED)\n#endif\n#define regexec(preg, n) my_regexec(preg, n)\n"},
+      {"a.c", "#ifdef HAVE_OS\n#include \"os.h\"\n#endif\nstatic void\nsig_handler SIGDEFARG(sigarg)\n{\n}\n"
+              "int regexec(preg, n) char *preg; int n; { return n; }\n"},
+      {"b.c", "#undef SIGDEFARG\nint SIGDEFARG(s) int s; { return s; }\n"}},
+     "#if UNIX\n#define SIGDEFARG(s) (int s UNUSED)\n#endif\n#define regexec(preg, n) my_regexec(preg, n)\n"
+     "#ifdef HAVE_OS\n#include \"os.h\"\n#endif\nstatic void\nsig_handler SIGDEFARG(sigarg)\n{\n}\n"
+     "int regexec(char *preg, int n) { return n; }\n"
+     "#undef SIGDEFARG\nint SIGDEFARG(int s) { return s; }\n",
+     "a.c:5: SIGDEFARG: left in old style: its name is a macro's\n"},
+    // A macro that stands for a whole statement, its ";" and all, is no type before the words
+    // that follow it in a body: they are a statement of their own (a call, here).
+    {"MacroThatStandsForAStatement", {C, "a.c"}, "",
+     {{"a.c", "#ifdef CHECK\n#define CHECK_DECL int before;\n#else\n#define CHECK_DECL\n#endif\nint check();\n"
+              "void f()\n{\n    int a;\n    CHECK_DECL\n\n    check();\n}\nint check(void) { return 0; }\n"}},
+     "#ifdef CHECK\n#define CHECK_DECL int before;\n#else\n#define CHECK_DECL\n#endif\nint check(void);\n"
+     "void f()\n{\n    int a;\n    CHECK_DECL\n\n    check();\n}\nint check(void) { return 0; }\n",
+     ""},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
