@@ -125,12 +125,14 @@ bool RunDefinitions::used_as_value(std::string_view name) const {
   return any_name_of(name, [&](std::string_view n) { return values_.may_contain(n); });
 }
 
-std::string RunDefinitions::passed_to_other_types(std::string_view name, const std::string& types, IncludedHeaders& headers) const {
-  std::string compact = compact_types(types);
+std::string RunDefinitions::passed_to_other_types(std::string_view name, const std::vector<std::string>& types,
+                                                  IncludedHeaders& headers) const {
+  std::string compact;  // the types as a list, once a call asks
   std::string outside;
   any_name_of(name, [&](std::string_view n) {
     auto calls = std::equal_range(passed_.begin(), passed_.end(), Passed{hash<bool>(n), 0, 0},
                                   [](const Passed& a, const Passed& b) { return a.value < b.value; });
+    if (calls.first != calls.second && compact.empty()) compact = compact_types(declared_types(types));
     for (const Passed& passed : std::span(calls.first, calls.second)) {
       const std::string& callee = callees_[passed.callee];
       if (takes_function(callee, compact, 0) || (passed.file != ANY_INPUT && !headers.may_know(passed.file, n))) continue;
@@ -470,9 +472,11 @@ void RunDefinitions::keep_list_macro(size_t file, size_t index) {
 
 void RunDefinitions::plan_definitions() {
   rewritten_.assign(files.size(), {});
-  // The values given to calls by their names' hashes (and then as they came, as the messages
-  // name the first callee told of).
-  std::stable_sort(passed_.begin(), passed_.end(), [](const Passed& a, const Passed& b) { return a.value < b.value; });
+  // The values given to calls by their names' hashes (and then by the callees in the order they
+  // came, and the inputs: a message names the first callee).
+  std::sort(passed_.begin(), passed_.end(), [](const Passed& a, const Passed& b) {
+    return a.value != b.value ? a.value < b.value : a.callee != b.callee ? a.callee < b.callee : a.file < b.file;
+  });
   // A function called above its definition that a header included above the call declares is
   // in the scope of that declaration, which the conversion makes agree with the definition (or
   // leaves, and then keeps the definition as it is): it needs no prototype, and none is written
@@ -539,7 +543,7 @@ void RunDefinitions::plan_definitions() {
       // Its address passed to a function that may give the pointer a prototype of other types
       // (`qsort(v, n, size, compare)`, the C library's), which one without parameters agrees
       // with and its own would not.
-      std::string outside = reason.empty() ? passed_to_other_types(d.name, declared_types(d.types), headers) : std::string();
+      std::string outside = reason.empty() ? passed_to_other_types(d.name, d.types, headers) : std::string();
       if (!outside.empty()) reason = "its address is passed to " + outside + ", which may expect other parameter types";
       // The calls that would no longer compile against its prototype keep it in old style.
       if (reason.empty()) reason = disagreement(d.fewest_arguments, d.types);

@@ -133,10 +133,10 @@ class RunDefinitions {
   // A function that some input passes `name` to, itself or through such macros, where a function
   // of that name may be known (a name that nothing there declares as a function is another's, a
   // variable's), and that may take a pointer to a function of other parameter types than `types`
-  // (as declared_types writes them): where the callee's parameter is a pointer with a prototype,
+  // (those of a definition): where the callee's parameter is a pointer with a prototype,
   // it holds one that a function without one agrees with, and none that names other types. Empty
   // where there is none.
-  std::string passed_to_other_types(std::string_view name, const std::string& types, IncludedHeaders& headers) const;
+  std::string passed_to_other_types(std::string_view name, const std::vector<std::string>& types, IncludedHeaders& headers) const;
   // Whether `callee` takes a pointer to a function of parameter types `types`, as far as the run
   // knows it: a function of the C library whose pointer's types are known and are those; one of
   // the run whose parameters are no pointers to functions with prototypes, or one is of those
