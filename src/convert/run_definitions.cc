@@ -22,6 +22,18 @@ uint64_t hash(std::string_view name) {
   return NameTable<Value>::hash_of(name);
 }
 
+// What of `head` (words, "*"s and parentheses ending in `name`) stands right before its name: a
+// word, or a mark alone (empty for none).
+std::string_view before_name(std::string_view head, std::string_view name) {
+  if (!head.ends_with(name)) return {};
+  size_t end = head.size() - name.size();
+  while (end > 0 && is_whitespace(head[end - 1])) --end;
+  size_t begin = end;
+  while (begin > 0 && is_word_char(head[begin - 1])) --begin;
+  if (begin == end && end > 0) --begin;
+  return head.substr(begin, end - begin);
+}
+
 // A list of types with a blank only where two words meet: "const void*" and "const void *" are
 // one type.
 std::string compact_types(std::string_view list) {
@@ -172,6 +184,12 @@ void for_each_pointer_prototype(std::string_view type, Visit visit) {
 }
 
 }  // namespace
+
+bool RunDefinitions::names_no_type(std::string_view word) const {
+  return !word.empty() && !(word[0] >= '0' && word[0] <= '9') && !is_type_keyword(word) && !gives_no_type(word) &&
+         !is_extension_word(word) && !type_names.contains(word) && type_words_.find(word, hash<std::string>(word)) == nullptr &&
+         !defines_macro(word);
+}
 
 bool RunDefinitions::takes_function(std::string_view callee, const std::string& types, int depth) const {
   std::string_view expected = library_callback_types(callee);
@@ -500,16 +518,23 @@ void RunDefinitions::plan_definitions() {
       if (d.form != DefinitionForm::PROTOTYPE) continue;
       std::string reason;
       // Its header is the call of a macro that another input defines, which builds a header from
-      // its arguments: nothing of it is known. The macro may reach it through headers the run
-      // cannot follow (included in conditionals, or by the sources before this header), and a
-      // function named so is seldom anything else; but not below an "#undef" of the name.
+      // its arguments: nothing of it is known. So it is where a header included above it defines
+      // the macro, and, however the headers reach it (in conditionals, or by the sources before
+      // this header), where the header reads as such a call: no word gives its type
+      // (`UNUSED(static void f(char *p)) {`), a name no type has stands right before it, the
+      // function's own (`sig_handler SIGDEFARG(sigarg) {`), or a macro call glued before it
+      // (`hidden_def (x) libc_freeres_fn (freeit) {`). Not below an "#undef" of the name.
       if (const std::vector<uint32_t>* inputs = header_macros_.find(d.name, hash<std::vector<uint32_t>>(d.name))) {
         int64_t at = d.statement_begin >= 0 ? d.statement_begin : d.body_open;
         uint64_t h = hash<bool>(d.name);
         bool undefined = std::any_of(file.undefines.begin(), file.undefines.end(),
                                      [&](const std::pair<uint64_t, int64_t>& u) { return u.first == h && u.second < at; });
+        std::string_view before = before_name(d.head, d.name);
+        bool reads_as_a_call = d.implicit_int || before == ")" || names_no_type(before);
         for (uint32_t header : *inputs) {
-          if (header != f && !undefined) reason = "its name is a macro's";
+          if (header != f && !undefined && (reads_as_a_call || headers.included_above(f, header, at, file.arms_of(d)))) {
+            reason = "its name is a macro's";
+          }
         }
         // In prototype form as written, it is left as it is, the "int" before its name too, and
         // declares nothing.

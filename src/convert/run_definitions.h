@@ -142,6 +142,8 @@ class RunDefinitions {
   // the run whose parameters are no pointers to functions with prototypes, or one is of those
   // types; a macro whose replacement calls only such functions. `depth` counts the macros.
   bool takes_function(std::string_view callee, const std::string& types, int depth) const;
+  // Whether `word` is a name that no type has: no keyword, nor a typedef name or macro of the run.
+  bool names_no_type(std::string_view word) const;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;

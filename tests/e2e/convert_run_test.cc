@@ -498,17 +498,21 @@ const Case CASES[] = {
      ""},
     // A macro that gives its arguments to no call of its own builds the header it stands in
     // (`#define SIGDEFARG(s) (int s UNUSED)`, whose call is a list): a definition named like it in
-    // another input is its call, however the headers reach it, but below an "#undef" of it. One
-    // that passes them on to a call stands for that call's function, and is converted.
-    {"MacroThatGivesItsArgumentsToNoCall", {C, "os.h", "a.c", "b.c"}, "",
+    // another input, after a name that no type has, is its call however the headers reach it,
+    // but below an "#undef" of it; after a type's words, only where a header included above it
+    // defines the macro. One that passes them on to a call stands for that call's function, and
+    // is converted.
+    {"MacroThatGivesItsArgumentsToNoCall", {C, "os.h", "a.c", "b.c", "c.c"}, "",
      {{"os.h", "#if UNIX\n#define SIGDEFARG(s) (int s UNUSED)\n#endif\n#define regexec(preg, n) my_regexec(preg, n)\n"},
       {"a.c", "#ifdef HAVE_OS\n#include \"os.h\"\n#endif\nstatic void\nsig_handler SIGDEFARG(sigarg)\n{\n}\n"
               "int regexec(preg, n) char *preg; int n; { return n; }\n"},
-      {"b.c", "#undef SIGDEFARG\nint SIGDEFARG(s) int s; { return s; }\n"}},
+      {"b.c", "#undef SIGDEFARG\nint SIGDEFARG(s) int s; { return s; }\n"},
+      {"c.c", "int SIGDEFARG(s) int s; { return s; }\n"}},
      "#if UNIX\n#define SIGDEFARG(s) (int s UNUSED)\n#endif\n#define regexec(preg, n) my_regexec(preg, n)\n"
      "#ifdef HAVE_OS\n#include \"os.h\"\n#endif\nstatic void\nsig_handler SIGDEFARG(sigarg)\n{\n}\n"
      "int regexec(char *preg, int n) { return n; }\n"
-     "#undef SIGDEFARG\nint SIGDEFARG(int s) { return s; }\n",
+     "#undef SIGDEFARG\nint SIGDEFARG(int s) { return s; }\n"
+     "int SIGDEFARG(int s) { return s; }\n",
      "a.c:5: SIGDEFARG: left in old style: its name is a macro's\n"},
     // A macro that stands for a whole statement, its ";" and all, is no type before the words
     // that follow it in a body: they are a statement of their own (a call, here).
