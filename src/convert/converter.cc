@@ -339,6 +339,10 @@ void Converter::rewrite_definition(const Definition& found) {
       rewrite.outcome = HeaderRewrite::LEFT;
       rewrite.reason = "a declaration it cannot split";
     }
+    if (rewrite.outcome == HeaderRewrite::NO_DEFINITION) {
+      release_to(read_to(), false);  // as written, and nothing of it is known
+      return;
+    }
     if (rewrite.outcome == HeaderRewrite::LEFT) {
       leave(rewrite.reason);
     } else if (rewrite.outcome == HeaderRewrite::NOT_OLD_STYLE) {

@@ -263,6 +263,19 @@ HeaderRewrite rewrite_header(std::string_view text, bool has_declarations, const
     }
   }
   if (close == NONE || close == 0) return result;  // no list, or an empty one
+  // An "=" after the list, outside parentheses and the braces of a tag's members (`enum { A = 1 }
+  // e;`), is an initializer's, which no parameter's declaration holds: an array of a
+  // parenthesised declarator and its braces (`static char *(names[]) = {`), no function.
+  for (size_t t = close + 1, depth = 0; t < h.count(); ++t) {
+    if (h.is(t, '{') || h.is(t, '(')) {
+      ++depth;
+    } else if (h.is(t, '}') || h.is(t, ')')) {
+      depth -= depth > 0;
+    } else if (depth == 0 && h.is(t, '=')) {
+      result.outcome = HeaderRewrite::NO_DEFINITION;
+      return result;
+    }
+  }
   std::vector<Parameter> parameters;
   bool names_only = true;
   for (size_t t = 0; t < close && names_only; t += 2) {

@@ -13,6 +13,7 @@ struct HeaderRewrite {
     NOT_OLD_STYLE,  // a prototype-style list, or an empty one: nothing to do
     LEFT,           // an old-style definition that stays as it is, for `reason`
     REWRITTEN,      // `text` takes the place of the header's first `replaced` bytes
+    NO_DEFINITION,  // what follows the list is an initializer's: no function is defined
   };
   Outcome outcome = NOT_OLD_STYLE;
   std::string text;     // the parameter list in prototype form and its ")"

@@ -522,6 +522,15 @@ const Case CASES[] = {
      "#ifdef CHECK\n#define CHECK_DECL int before;\n#else\n#define CHECK_DECL\n#endif\nint check(void);\n"
      "void f()\n{\n    int a;\n    CHECK_DECL\n\n    check();\n}\nint check(void) { return 0; }\n",
      ""},
+    // An "=" after a parenthesised declarator's brackets is an initializer's: the array defines
+    // no function, and the conversion tells nothing of it. One in a tag's members inside an
+    // old-style declaration is no initializer.
+    {"ArrayOfAParenthesisedDeclarator", {C, "a.c"}, "",
+     {{"a.c", "static char *(names[]) = {\"a\", \"b\"};\nchar *(more[2]) =\n{\n  \"c\"\n};\n"
+              "int f(e) enum { A = 1 } e; { return e; }\n"}},
+     "static char *(names[]) = {\"a\", \"b\"};\nchar *(more[2]) =\n{\n  \"c\"\n};\n"
+     "int f(e) enum { A = 1 } e; { return e; }\n",
+     "a.c:6: f: left in old style: a declaration it cannot split\n"},
     {"DefinitionLeftInOldStyle", {C, "a.c"}, "",
      {{"a.c", "int f();\nf(a, va_alist) int a; va_dcl { }\n"}},
      "int f();\nf(a, va_alist) int a; va_dcl { }\n",
