@@ -181,10 +181,10 @@ void FileDeclarations::seal() {
 }
 
 void FunctionMacros::note(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-                          bool names_from_arguments, Arms at) {
+                          bool builds_header, Arms at) {
   bool variadic = !parameters.empty() && parameters.back() == "__VA_ARGS__";
   places_.at(name, NameTable<std::vector<Place>>::hash_of(name))
-      .push_back(Place{offset, at.arms, at.first_arms, parameters.size() - variadic, variadic, names_from_arguments});
+      .push_back(Place{offset, at.arms, at.first_arms, parameters.size() - variadic, variadic, builds_header});
 }
 
 void FunctionMacros::forget(std::string_view name, Arms at) {
@@ -201,9 +201,9 @@ bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t para
     if (place.offset >= offset) return false;
     // A list that its parameters take one for one: converted, or declared with its types, it is
     // still a call of as many arguments. One of no parameters takes no "void" and no type. One
-    // that calls what an argument names takes none so: its call builds another header.
+    // that builds a header from its arguments takes none so.
     bool one_for_one = place.parameters > 0 && (place.variadic ? parameters >= place.parameters : parameters == place.parameters);
-    if (one_for_one && !place.names_from_arguments) return false;
+    if (one_for_one && !place.builds_header) return false;
     // Where the two paths of arms part, two arms of one conditional are never compiled together;
     // those of two conditionals may be.
     auto parted = std::mismatch(place.arms.begin(), place.arms.end(), arms.begin(), arms.end());

@@ -111,8 +111,8 @@ inline bool in_definition_header(const DeclarationStatement& s,
 // conditionals (as the walk numbers them, with their conditionals' first arms), and its
 // parameters: below one, a definition of that name that may be compiled with it, whose list the
 // macro's parameters do not take one for one, is the macro's call (`YYPARSE_DECL()` for
-// `yyparse(void)`), not a function's; so is one whatever its list where the macro calls what its
-// arguments name (`TPUTS_PROTO(outc, c)` for `int outc(TPUTS_ARG c)`). One that they do take so,
+// `yyparse(void)`), not a function's; so is one whatever its list where the macro builds the
+// header from its arguments (`TPUTS_PROTO(outc, c)` for `int outc(TPUTS_ARG c)`). One that they do take so,
 // for a call of a name of its own, reads as a function's wherever the macro stands, its
 // declarations too (`regexec(...)` for `__regexec(...)`).
 class FunctionMacros {
@@ -122,10 +122,11 @@ class FunctionMacros {
     const std::vector<uint32_t>& arms;
     const std::vector<uint32_t>& first_arms;
   };
-  // A "#define" of `name` with `parameters` at `offset`, in `at`; `names_from_arguments` where its
-  // replacement calls what an argument names.
+  // A "#define" of `name` with `parameters` at `offset`, in `at`; `builds_header` where its call
+  // builds the header it stands in from its arguments (it calls what an argument names, begins
+  // with an argument, or gives its arguments to no call).
   void note(std::string_view name, int64_t offset, const std::vector<std::string>& parameters,
-            bool names_from_arguments, Arms at);
+            bool builds_header, Arms at);
   // An "#undef" in `at`: each "#define" above that it is compiled with wherever that one is
   // compiled ends there.
   void forget(std::string_view name, Arms at);
@@ -141,7 +142,7 @@ class FunctionMacros {
     std::vector<uint32_t> first_arms;
     size_t parameters;  // named ones, but for "..."
     bool variadic;
-    bool names_from_arguments;
+    bool builds_header;
   };
   NameTable<std::vector<Place>> places_;
 };

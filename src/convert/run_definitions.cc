@@ -231,8 +231,7 @@ bool RunDefinitions::is_macro(std::string_view name) const {
 }
 
 void RunDefinitions::note_macro_definition(std::string_view name, std::string_view replacement) {
-  while (!replacement.empty() && is_whitespace(replacement.front())) replacement.remove_prefix(1);
-  while (!replacement.empty() && is_whitespace(replacement.back())) replacement.remove_suffix(1);
+  replacement = without_blanks(replacement);
   uint8_t& kinds = macro_kinds_.at(name, hash<uint8_t>(name));
   if (replacement == "register") {
     kinds |= STANDS_FOR_REGISTER;
@@ -279,8 +278,7 @@ void RunDefinitions::note_type_words(std::string_view name, std::string_view wor
       inputs->more.push_back(input);
     }
   }
-  while (!words.empty() && is_whitespace(words.front())) words.remove_prefix(1);
-  while (!words.empty() && is_whitespace(words.back())) words.remove_suffix(1);
+  words = without_blanks(words);
   uint64_t h = hash<std::string>(name);
   std::string* known = type_words_.find(name, h);
   if (known == nullptr) {

@@ -81,8 +81,9 @@ class RunDefinitions {
   // inputs' edits.
   void plan_prototypes();
 
-  // Input `file` defines a macro `name` with a parameter list that calls what its arguments name:
-  // a definition of that name below an include of that input is the macro's call.
+  // Input `file` defines a macro `name` with a parameter list whose call builds the header it
+  // stands in from its arguments: a definition of that name that reads as such a call, or below
+  // an include of that input, is the macro's call.
   void note_header_macro(std::string_view name, size_t file);
   // A macro's replacement text calls `callee`.
   void add_macro_call(std::string_view macro, std::string_view callee);

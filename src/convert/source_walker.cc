@@ -163,7 +163,7 @@ void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text,
   if (listener_.value != nullptr) {
     if (kind == WalkToken::MARK) {
       if (value_pending_) {
-        if (mark == ',' || mark == ')' || mark == ';' || mark == '}' || mark == ':') {
+        if (ends_value(mark)) {
           bool in_body = !contexts_.empty() && contexts_.back() == Context::BODY;
           listener_.value(listener_.context, value_name_, in_body && !value_cast_ ? callee_at(mark) : std::string_view());
         }

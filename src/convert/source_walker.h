@@ -113,6 +113,8 @@ class SourceWalker {
     return c == 0 || is_word_char(c) || c == ',' || c == '(' || c == '=' || c == '?' || c == ':' || c == '&' ||
            c == ')' || c == '{' || c == '}' || c == ';' || c == '/';
   }
+  // Whether a mark after a name ends it as a value: ",", ")", ";", "}" or ":".
+  static bool ends_value(char c) { return c == ',' || c == ')' || c == ';' || c == '}' || c == ':'; }
 
   // Whether a word opens a declaration in a function body: a storage class, a type keyword,
   // "struct", "union", "enum" or "typedef", or a typedef name of `type_names`.

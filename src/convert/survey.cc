@@ -72,21 +72,50 @@ bool calls_in(std::string_view text, const std::vector<std::string>& parameters,
   return names_from_arguments;
 }
 
+// The parentheses open at each place of a macro's replacement text, as for_each_name_in reads
+// it (its names to `name`, its other bytes to `mark`): for each "(" not closed, the name it calls
+// (empty for none), kept in `room`; and whether one of those calls a name that is no compiler
+// extension's (`__attribute__ ((unused))` passes nothing on).
+class OpenParentheses {
+ public:
+  explicit OpenParentheses(std::vector<std::string_view>& room) : opens_(room) { opens_.clear(); }
+  void name(std::string_view name) { last_ = name; }
+  void mark(char c) {
+    if (c == '(') {
+      opens_.push_back(SourceWalker::may_name_function(last_) ? last_ : std::string_view());
+      calls_ += is_call(opens_.back());
+    }
+    if (c == ')' && !opens_.empty()) {
+      calls_ -= is_call(opens_.back());
+      opens_.pop_back();
+    }
+    if (!is_whitespace(c)) last_ = {};
+  }
+  bool any() const { return !opens_.empty(); }
+  std::string_view innermost() const { return opens_.empty() ? std::string_view() : opens_.back(); }
+  bool in_a_call() const { return calls_ > 0; }
+
+ private:
+  static bool is_call(std::string_view callee) { return !callee.empty() && !is_extension_word(callee); }
+  std::vector<std::string_view>& opens_;
+  std::string_view last_;  // the name right before, blanks aside
+  size_t calls_ = 0;
+};
+
 // Calls `visit` with each name of a macro's replacement text that may stand for a value there, as
 // the walk tells of them in a body (before a ",", ")", ";", "}" or ":", after a mark an operand may
 // follow as a whole), but for its parameters' and those in literals: `#define TABLE { echo, 0 }`
 // takes the address of `echo` wherever it is used. A name that ends the text is none: a lone
 // one renames what it stands for (`#define gzseek gzseek64`). `visit` is given the name of the
-// call that a value is an argument of too, as the walk gives it (empty for none).
-// `opens` is room for each "(" not closed at a place: the name it calls (empty for none).
+// call that a value is an argument of too, as the walk gives it (empty for none). `room` is for
+// the parentheses open at a place.
 template <typename Visit>
-void values_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& opens,
+void values_in(std::string_view text, const std::vector<std::string>& parameters, std::vector<std::string_view>& room,
                Visit visit) {
-  opens.clear();
-  std::string_view last;  // the name right before, blanks aside
+  OpenParentheses parens(room);
   for_each_name_in(text, [&](size_t begin, size_t end) {
     std::string_view name = text.substr(begin, end - begin);
-    last = name;
+    parens.name(name);
     size_t after = end;
     while (after < text.size() && is_whitespace(text[after])) ++after;
     if (after == text.size()) return;
@@ -94,46 +123,26 @@ void values_in(std::string_view text, const std::vector<std::string>& parameters
     size_t b = begin;
     while (b > 0 && is_whitespace(text[b - 1])) --b;
     char before = b > 0 ? text[b - 1] : 0;
-    bool ends = next == ',' || next == ')' || next == ';' || next == '}' || next == ':';
-    if (ends && SourceWalker::may_precede_value(before) && before != '#' && SourceWalker::may_name_function(name) &&
-        std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
-      bool argument = next != ';' && next != '}' && before != ')' && !opens.empty();
-      visit(name, argument ? opens.back() : std::string_view());
+    if (SourceWalker::ends_value(next) && SourceWalker::may_precede_value(before) && before != '#' &&
+        SourceWalker::may_name_function(name) && std::find(parameters.begin(), parameters.end(), name) == parameters.end()) {
+      bool argument = next != ';' && next != '}' && before != ')' && parens.any();
+      visit(name, argument ? parens.innermost() : std::string_view());
     }
-  }, [&](size_t i) {
-    char c = text[i];
-    if (c == '(') opens.push_back(SourceWalker::may_name_function(last) ? last : std::string_view());
-    if (c == ')' && !opens.empty()) opens.pop_back();
-    if (!is_whitespace(c)) last = {};
-  });
+  }, [&](size_t i) { parens.mark(text[i]); });
 }
 
 // Whether a parameter of a macro stands inside the parentheses of a call in its replacement text
-// (not a compiler extension's group, as `__attribute__ ((unused))` is): the macro passes what
-// its arguments are on to that call. `opens` is room for the parentheses open at a place.
+// (not a compiler extension's group): the macro passes what its arguments are on to that call.
+// `room` is for the parentheses open at a place.
 bool passes_arguments(std::string_view text, const std::vector<std::string>& parameters,
-                      std::vector<std::string_view>& opens) {
-  opens.clear();
-  std::string_view last;
-  size_t calls_open = 0;
+                      std::vector<std::string_view>& room) {
+  OpenParentheses parens(room);
   bool passes = false;
   for_each_name_in(text, [&](size_t begin, size_t end) {
     std::string_view name = text.substr(begin, end - begin);
-    if (calls_open > 0 && std::find(parameters.begin(), parameters.end(), name) != parameters.end()) passes = true;
-    last = name;
-  }, [&](size_t i) {
-    char c = text[i];
-    if (c == '(') {
-      bool call = SourceWalker::may_name_function(last) && !is_extension_word(last);
-      opens.push_back(call ? last : std::string_view());
-      calls_open += call;
-    }
-    if (c == ')' && !opens.empty()) {
-      calls_open -= !opens.back().empty();
-      opens.pop_back();
-    }
-    if (!is_whitespace(c)) last = {};
-  });
+    if (parens.in_a_call() && std::find(parameters.begin(), parameters.end(), name) != parameters.end()) passes = true;
+    parens.name(name);
+  }, [&](size_t i) { parens.mark(text[i]); });
   return passes;
 }
 
@@ -321,46 +330,36 @@ void Survey::body_ends() {
 void Survey::define(std::string_view name, int64_t offset, bool function_like,
                     const std::vector<std::string>& parameters, std::string_view replacement) {
   findings_.declarations.note_macro(name, offset);
+  std::string_view text = without_blanks(replacement);
+  size_t word_end = 0;
+  while (word_end < text.size() && is_word_char(text[word_end])) ++word_end;
+  std::string_view first_word = text.substr(0, word_end);
   // One that calls what its arguments name builds a header from them wherever it stands before a
   // body (`TPUTS_PROTO(outc, c) {` for `int outc(TPUTS_ARG c) {`), in this input or in those that
   // include it; so does one whose replacement begins with what an argument is (`UNUSED(static
-  // void set_word(char *data)) {`, with `#define UNUSED(x) x`).
-  bool names_from_arguments = calls_in(replacement, parameters, macro_calls_);
-  size_t lead = 0;
-  while (lead < replacement.size() && is_whitespace(replacement[lead])) ++lead;
-  size_t lead_end = lead;
-  while (lead_end < replacement.size() && is_word_char(replacement[lead_end])) ++lead_end;
-  std::string_view leading = replacement.substr(lead, lead_end - lead);
-  names_from_arguments = names_from_arguments || (!leading.empty() && std::find(parameters.begin(), parameters.end(), leading) != parameters.end());
-  // And so does one that gives its arguments to no call (`#define SIGDEFARG(s) (int s UNUSED)`,
-  // for `sig_handler SIGDEFARG(sigarg) {`): only a macro that passes them on to a call of a name
-  // of its own (`#define regexec(preg, ...) __regexec(preg, ...)`) stands for a function's header
-  // that its list still gives.
-  names_from_arguments = names_from_arguments || (function_like && !passes_arguments(replacement, parameters, macro_opens_));
+  // void set_word(char *data)) {`, with `#define UNUSED(x) x`), and one that gives its arguments
+  // to no call (`#define SIGDEFARG(s) (int s UNUSED)`, for `sig_handler SIGDEFARG(sigarg) {`):
+  // only a macro that passes them on to a call of a name of its own (`#define regexec(preg, ...)
+  // __regexec(preg, ...)`) stands for a function's header that its list still gives.
+  bool builds_header = calls_in(replacement, parameters, macro_calls_) ||
+                       (!first_word.empty() && std::find(parameters.begin(), parameters.end(), first_word) != parameters.end()) ||
+                       (function_like && !passes_arguments(replacement, parameters, macro_opens_));
   if (function_like && walker_ != nullptr) {
-    findings_.declarations.function_macros.note(name, offset, parameters, names_from_arguments,
+    findings_.declarations.function_macros.note(name, offset, parameters, builds_header,
                                                 {walker_->arms(), walker_->first_arms()});
   }
-  if (function_like && names_from_arguments) run_.note_header_macro(name, file_);
+  if (function_like && builds_header) run_.note_header_macro(name, file_);
   run_.note_macro_definition(name, replacement);
   // One that stands for nothing, or for words that open a declaration, may stand before them;
   // not one that stands for a whole statement, its ";" and all (`#define ESTACK_CHECK_DECLARATION
   // int estack_len_before;`): what follows it is a statement of its own.
-  size_t first = 0;
-  while (first < replacement.size() && is_whitespace(replacement[first])) ++first;
-  size_t word_end = first;
-  while (word_end < replacement.size() && is_word_char(replacement[word_end])) ++word_end;
-  size_t last = replacement.size();
-  while (last > first && is_whitespace(replacement[last - 1])) --last;
-  if (first < replacement.size() &&
-      (walker_ == nullptr || !walker_->opens_declaration(replacement.substr(first, word_end - first)) ||
-       replacement[last - 1] == ';')) {
+  if (!text.empty() && (walker_ == nullptr || !walker_->opens_declaration(first_word) || text.back() == ';')) {
     run_.statement_macros.add(name);
   }
   // One without parameters may stand for a parameter's type (`#define phbool char`): words, and
   // "*"s, or nothing, but for a number; one that stands for attributes alone stands for nothing
   // a type is made of (`pointer pinfo ATTRIBUTE_UNUSED`).
-  bool type_like = replacement.size() <= 64 && !(first < replacement.size() && replacement[first] >= '0' && replacement[first] <= '9');
+  bool type_like = replacement.size() <= 64 && !(!text.empty() && text[0] >= '0' && text[0] <= '9');
   for (size_t i = 0; type_like && i < replacement.size(); ++i) {
     char c = replacement[i];
     type_like = is_word_char(c) || is_whitespace(c) || c == '*';
@@ -376,14 +375,8 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
     run_.note_value(value, callee, RunDefinitions::ANY_INPUT);
   });
   // One without parameters that stands for a lone name is that name wherever a value uses it.
-  if (!function_like) {
-    size_t begin = 0, end = replacement.size();
-    while (begin < end && is_whitespace(replacement[begin])) ++begin;
-    while (end > begin && is_whitespace(replacement[end - 1])) --end;
-    std::string_view lone = replacement.substr(begin, end - begin);
-    bool a_name = SourceWalker::may_name_function(lone) &&
-                  std::all_of(lone.begin(), lone.end(), [](char c) { return is_word_char(c); });
-    if (a_name && lone != name) run_.note_renaming(name, lone);
+  if (!function_like && word_end == text.size() && SourceWalker::may_name_function(text) && text != name) {
+    run_.note_renaming(name, text);
   }
 }
 

@@ -41,6 +41,13 @@ static constexpr bool is_word_char(char c) { return char_classes.word[static_cas
 // return.
 static constexpr bool is_whitespace(char c) { return char_classes.blank[static_cast<unsigned char>(c)] || c == '\r'; }
 
+// `text` without the whitespace at its two ends.
+constexpr std::string_view without_blanks(std::string_view text) {
+  while (!text.empty() && is_whitespace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_whitespace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // Whether `c` may begin a name: a word character that is no digit.
 static constexpr bool is_name_start(char c) { return is_word_char(c) && !(c >= '0' && c <= '9'); }
 
