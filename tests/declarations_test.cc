@@ -105,6 +105,29 @@ TEST(ParameterTypes, Promotions) {
   EXPECT_EQ(joined_types({"int", "char *"}), "int, char *");
 }
 
+// Types that one prototype and another declaration of a function may give a parameter: one type
+// but for what a pointer's target is qualified with, or another type, or the same.
+TEST(ParameterTypes, QualifiersOfAPointersTarget) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool differs;
+  } cases[] = {
+      {"DIR *", "const DIR *", true},         {"const char *", "char *", true},
+      {"char **", "const char **", true},     {"char *const *", "char **", true},
+      {"volatile int *", "int *", true},      {"const char []", "char *", false},
+      {"const char []", "char []", true},     {"const char *", "char const *", false},
+      {"const int", "int", false},            {"char *const", "char *", false},
+      {"char *", "int *", false},             {"struct s *", "const struct t *", false},
+      {"int (*)(const char *)", "int (*)(char *)", false}, {"char *", "char *", false},
+      {"const char *restrict", "const char *", false},      {"char **", "char *", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(differs_in_qualifiers(c.a, c.b), c.differs) << c.a << " / " << c.b;
+    EXPECT_EQ(differs_in_qualifiers(c.b, c.a), c.differs) << c.b << " / " << c.a;
+  }
+}
+
 // The declarators of a statement as the walk hands it out: each one's name, and "()" where its
 // own parameter list follows it; "macro" where a macro stands between its name and a group.
 std::string declarators_of(const std::string& text) {

@@ -45,11 +45,12 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
 void Conversion::plan() {
   run_.plan_definitions();
   // A declaration left as it is written agrees with no prototype that keeps a narrow type where
-  // it gives the promoted one, or gives none: such a definition stays in old style, and so may
+  // it gives the promoted one, or gives none, or other qualifiers of what a pointer points to:
+  // such a definition stays in old style, and so may
   // leave other declarations as they are, until none does. Only the inputs that declare such a
   // definition's name are read for it, each with what the prototypes to be written there make
   // known, as the second reading will.
-  for (NameSet narrow = run_.narrow_rewrites(); !narrow.empty(); narrow = run_.narrow_rewrites()) {
+  for (NameSet narrow = run_.rewrites_to_match(); !narrow.empty(); narrow = run_.rewrites_to_match()) {
     bool kept = false;
     for (size_t input = 0; input < run_.files.size(); ++input) {
       const std::vector<FunctionDeclarator>& declared = run_.files[input].declarations.declarators;
@@ -59,7 +60,7 @@ void Conversion::plan() {
       run_.note_prototypes(input, true);
       {
         Rewriter rewriter(run_, input);
-        for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_narrow_definitions(*d, input) || kept;
+        for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_unmatched_definitions(*d, input) || kept;
       }
       run_.note_prototypes(input, false);
     }

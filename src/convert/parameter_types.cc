@@ -1,5 +1,7 @@
 #include "convert/parameter_types.h"
 
+#include <cstdint>
+
 #include "analysis/narrow_types.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
@@ -178,4 +180,65 @@ std::string joined_types(const std::vector<std::string>& types) {
     out += type;
   }
   return out;
+}
+
+namespace {
+
+uint8_t qualifier_bit(std::string_view word) {
+  if (word == "const" || word == "__const" || word == "__const__") return 1;
+  if (word == "volatile" || word == "__volatile" || word == "__volatile__") return 2;
+  if (word == "restrict" || word == "__restrict" || word == "__restrict__") return 4;
+  return 0;
+}
+
+// A type cut into its levels of indirection, outside parentheses: the qualifiers of each, and
+// every other token in order, the "*" and brackets that part the levels among them.
+struct TypeLevels {
+  std::string others;
+  std::vector<uint8_t> qualifiers{0};
+};
+
+TypeLevels levels_of(std::string_view type) {
+  TypeLevels levels;
+  int depth = 0;
+  size_t i = 0;
+  while (i < type.size()) {
+    char c = type[i];
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    size_t n = 1;
+    if (is_word_char(c)) {
+      while (i + n < type.size() && is_word_char(type[i + n])) ++n;
+    }
+    std::string_view token = type.substr(i, n);
+    i += n;
+    uint8_t bit = depth == 0 && n > 1 ? qualifier_bit(token) : 0;
+    if (bit != 0) {
+      levels.qualifiers.back() |= bit;
+      continue;
+    }
+    levels.others.append(token);
+    levels.others.push_back(' ');
+    if (c == '(' || c == '[') ++depth;
+    if ((c == ')' || c == ']') && depth > 0) --depth;
+    // A "*", or an array's brackets (a parameter's array is a pointer), begins another level.
+    if ((c == '*' && depth == 0) || (c == ']' && depth == 0)) levels.qualifiers.push_back(0);
+  }
+  return levels;
+}
+
+}  // namespace
+
+bool differs_in_qualifiers(std::string_view a, std::string_view b) {
+  if (a == b) return false;
+  TypeLevels in_a = levels_of(a);
+  TypeLevels in_b = levels_of(b);
+  if (in_a.others != in_b.others || in_a.qualifiers.size() != in_b.qualifiers.size()) return false;
+  // The last level is the parameter's own.
+  for (size_t level = 0; level + 1 < in_a.qualifiers.size(); ++level) {
+    if (in_a.qualifiers[level] != in_b.qualifiers[level]) return true;
+  }
+  return false;
 }

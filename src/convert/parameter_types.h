@@ -48,6 +48,12 @@ bool is_attribute(std::span<const ListToken> tokens, size_t at);
 // for float; empty where they change nothing.
 std::string promoted_type(std::string_view type);
 
+// Whether two parameter types, as `spell_type` spells them, are one type but for the qualifiers
+// ("const", "volatile", "restrict") of what a pointer points to (`DIR *` and `const DIR *`): a
+// prototype that says one and a definition in prototype form that says the other conflict, where
+// an old-style definition may pass. Qualifiers of the parameter itself (`const int`,
+// `char *const`) and their order within one level change nothing.
+bool differs_in_qualifiers(std::string_view a, std::string_view b);
 
 // The types joined as a parameter list writes them: "void" for none.
 std::string joined_types(const std::vector<std::string>& types);

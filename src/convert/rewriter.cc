@@ -193,10 +193,13 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     // typedef of a header the run does not read, a macro that stands for "int" where it keeps
     // "char") may disagree with the converted definition. A pointer or an array where it keeps a
     // narrow type is another function's declaration, in another program of the run.
+    // A pointer whose target's qualifiers differ (`DIR *` where it keeps `const DIR *`) agrees
+    // with the old-style definition alone, as some compilers take that.
     for (size_t i = 0; i < agrees.size(); ++i) {
       const std::string& declared = d.list_types[i];
       bool words_alone = std::all_of(declared.begin(), declared.end(), [](char c) { return is_word_char(c) || c == ' '; });
-      if (!agrees[i] && words_alone && !run_.same_type(declared, definition.types[i]) && run_.may_be_narrow(definition.types[i])) {
+      if ((!agrees[i] && words_alone && !run_.same_type(declared, definition.types[i]) && run_.may_be_narrow(definition.types[i])) ||
+          differs_in_qualifiers(declared, definition.types[i])) {
         left_as_written_.push_back(&d);
         break;
       }

@@ -599,21 +599,62 @@ bool RunDefinitions::is_narrow_rewrite(size_t file, size_t index) const {
          std::any_of(d.types.begin(), d.types.end(), [&](const std::string& t) { return may_be_narrow(t); });
 }
 
-NameSet RunDefinitions::narrow_rewrites() const {
+namespace {
+
+bool names_a_qualifier(std::string_view type) {
+  return type.find("const") != std::string_view::npos || type.find("volatile") != std::string_view::npos ||
+         type.find("restrict") != std::string_view::npos;
+}
+
+bool any_qualified(const std::vector<std::string>& types) {
+  return std::any_of(types.begin(), types.end(), [](const std::string& t) { return names_a_qualifier(t); });
+}
+
+}  // namespace
+
+bool RunDefinitions::qualifies_otherwise(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const {
+  if (!declarator.list_read || declarator.list_types.size() != types.size()) return false;
+  bool differs = false;
+  for (size_t i = 0; i < types.size(); ++i) {
+    const std::string& declared = declarator.list_types[i];
+    if (differs_in_qualifiers(declared, types[i])) {
+      differs = true;
+    } else if (!same_type(declared, types[i])) {
+      return false;  // another function's declaration, in another program of the run
+    }
+  }
+  return differs;
+}
+
+NameSet RunDefinitions::rewrites_to_match() const {
+  // The names that a list with qualifiers declares, where a definition's types name none.
+  NameSet qualified;
+  for (const FileFindings& f : files) {
+    for (const FunctionDeclarator& d : f.declarations.declarators) {
+      if (d.list_read && any_qualified(d.list_types)) qualified.add(d.name);
+    }
+  }
   NameSet names;
   for (size_t f = 0; f < files.size(); ++f) {
     for (size_t k = 0; k < files[f].definitions.size(); ++k) {
-      if (is_narrow_rewrite(f, k)) names.add(files[f].definitions[k].name);
+      const FileDefinition& d = files[f].definitions[k];
+      bool qualifiers = d.form == DefinitionForm::PROTOTYPE && rewritten_[f][k] && (any_qualified(d.types) || qualified.contains(d.name));
+      if (qualifiers || is_narrow_rewrite(f, k)) names.add(d.name);
     }
   }
   return names;
 }
 
-bool RunDefinitions::keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file) {
+bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file) {
   bool kept = false;
   for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
-    if (is_narrow_rewrite(p.file, p.index) && !keeps_narrow_types(declarator, files[p.file].definitions[p.index].types)) {
+    const FileDefinition& d = files[p.file].definitions[p.index];
+    if (is_narrow_rewrite(p.file, p.index) && !keeps_narrow_types(declarator, d.types)) {
       keep_old_style(p.file, p.index, "a declaration of it is left as it is, which its narrow parameter types would not match");
+      kept = true;
+    } else if (d.form == DefinitionForm::PROTOTYPE && rewritten_[p.file][p.index] && qualifies_otherwise(declarator, d.types) &&
+               (p.file == file || std::string_view(files[file].path).ends_with(".h"))) {
+      keep_old_style(p.file, p.index, "a prototype of it gives a pointer's target other qualifiers, which its prototype form would not match");
       kept = true;
     }
     return true;

@@ -65,15 +65,19 @@ class RunDefinitions {
   // with a message), and so is one that is the call of a macro of a header included above it; one
   // that a header of the run declares, included above its first call, needs no prototype.
   void plan_definitions();
-  // Then, while any is left: the names of the definitions rewritten with a narrow parameter type
-  // (char, short, float, or a typedef name of one), which a declaration that the second reading
-  // leaves as it is may not match (a macro builds one: `int lowc __P((int));`).
-  NameSet narrow_rewrites() const;
+  // Then, while any is left: the names of the definitions rewritten with a type that a
+  // declaration the second reading leaves as it is may not match: a narrow parameter type (char,
+  // short, float, or a typedef name of one), which the declaration may give promoted (a macro
+  // builds one: `int lowc __P((int));`); or a pointer whose target's qualifiers a prototype
+  // gives otherwise (`DIR *` where the definition says `const DIR *`).
+  NameSet rewrites_to_match() const;
   // Those of them that `declarator`, in a declaration of input `file` left as it is written, goes
-  // by are kept in old style, but where its list gives their narrow types: a declaration that
-  // gives a promoted type, or none, agrees with an old-style definition alone. Returns whether
-  // any was.
-  bool keep_narrow_definitions(const FunctionDeclarator& declarator, size_t file);
+  // by are kept in old style, but where its list matches them: a declaration that gives a
+  // promoted type, or none, or other qualifiers, agrees with an old-style definition alone.
+  // Returns whether any was.
+  // Other qualifiers count where the declaration may be compiled with the definition: in its
+  // input, or in a header (which the run may not tell who includes).
+  bool keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file);
   // With `noted`, what the prototypes that the plan so far writes in input `file` make known is
   // noted, as for the second reading; without, it is forgotten again.
   void note_prototypes(size_t file, bool noted);
@@ -114,6 +118,10 @@ class RunDefinitions {
   // Whether `declarator`, left as it is written, agrees with a definition that declares `types` in
   // prototype form as far as their narrow types go: its list gives each of them.
   bool keeps_narrow_types(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const;
+
+  // Whether `declarator`'s list gives the parameters `types` but for what qualifies a pointer's
+  // target, which it gives one of them otherwise.
+  bool qualifies_otherwise(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const;
 
   // The parameter list that declares `types`, without names, as a declaration or a prototype
   // writes it ("void" for none), the storage class macros left out.

@@ -325,6 +325,18 @@ const Case CASES[] = {
      "a.c:3: lowc: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // A prototype's "int" where the definition's type is a typedef name of no header the run reads
     // may be the promoted type of a narrow one.
+    // A prototype that qualifies a pointer's target otherwise than the definition does agrees
+    // with the old-style definition alone, which some compilers take with a warning; the
+    // qualifiers of the parameter itself change nothing.
+    {"PointerTargetQualifiedOtherwise", {C, "h.h", "a.c"}, "",
+     {{"h.h", "typedef struct dir DIR;\nlong telldir(DIR *);\nint look(const char *, int);\nint top(char *const);\n"},
+      {"a.c", "#include \"h.h\"\nlong telldir(d) const DIR *d; { return 0; }\nint look(s, n) char *s; { return n; }\n"
+              "int top(p) char *p; { return *p; }\n"}},
+     "typedef struct dir DIR;\nlong telldir(DIR *);\nint look(const char *, int);\nint top(char *const);\n"
+     "#include \"h.h\"\nlong telldir(d) const DIR *d; { return 0; }\nint look(s, n) char *s; { return n; }\n"
+     "int top(char *p) { return *p; }\n",
+     "a.c:2: telldir: left in old style: a prototype of it gives a pointer's target other qualifiers, which its prototype form would not match\n"
+     "a.c:3: look: left in old style: a prototype of it gives a pointer's target other qualifiers, which its prototype form would not match\n"},
     {"IntWhereATypedefOfAnotherHeaderStands", {C, "h.h", "a.c"}, "",
      {{"h.h", "int put(int);\n"}, {"a.c", "#include <sys/types.h>\n#include \"h.h\"\nint put(c) u_char c; { return c; }\n"}},
      "int put(int);\n#include <sys/types.h>\n#include \"h.h\"\nint put(c) u_char c; { return c; }\n",
