@@ -58,9 +58,12 @@ class HashedNames {
     ++count_;
     return true;
   }
-  bool may_contain(std::string_view name) const {
+  bool may_contain(std::string_view name) const { return contains_hash(NameTable<bool>::hash_of(name)); }
+  // Whether a name of that hash (NameTable's), or anything else of that hash of its own, was
+  // added.
+  bool contains_hash(uint64_t hash) const {
     if (slots_.empty()) return false;
-    uint64_t k = key(name);
+    uint64_t k = hash == 0 ? 1 : hash;  // 0 marks an empty slot
     for (size_t i = k & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       if (slots_[i] == k) return true;
       if (slots_[i] == 0) return false;
@@ -68,10 +71,6 @@ class HashedNames {
   }
 
  private:
-  static uint64_t key(std::string_view name) {
-    uint64_t h = NameTable<bool>::hash_of(name);
-    return h == 0 ? 1 : h;  // 0 marks an empty slot
-  }
   // Puts `k` into `slots` (a power of two in size, never full); false where it was there.
   static bool place(std::vector<uint64_t>& slots, uint64_t k) {
     for (size_t i = k & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {

@@ -488,6 +488,16 @@ void RunDefinitions::keep_list_macro(size_t file, size_t index) {
 
 void RunDefinitions::plan_definitions() {
   rewritten_.assign(files.size(), {});
+  // Only a value named like a definition of the run, or like a macro that stands for a name, is
+  // ever looked for: most are variables.
+  HashedNames looked_for;
+  for (const FileFindings& file : files) {
+    for (const FileDefinition& d : file.definitions) looked_for.add(d.name);
+  }
+  renamings_.for_each([&](std::string_view, const std::vector<std::string>& macros) {
+    for (const std::string& macro : macros) looked_for.add(macro);
+  });
+  std::erase_if(passed_, [&](const Passed& p) { return !looked_for.contains_hash(p.value); });
   // The values given to calls by their names' hashes (and then by the callees in the order they
   // came, and the inputs: a message names the first callee).
   std::sort(passed_.begin(), passed_.end(), [](const Passed& a, const Passed& b) {
