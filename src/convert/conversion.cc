@@ -80,7 +80,7 @@ Rewriter& Conversion::rewriter(size_t input) {
 bool Conversion::changes(size_t input) { return rewriter(input).changes(); }
 
 int Conversion::write(size_t input, int fd, const char* name, FILE* messages, unsigned char* buffer,
-                      size_t capacity, bool to_output) {
+                      size_t capacity, bool to_output, bool again) {
   Rewriter& rewriter = this->rewriter(input);
   int error = rewriter.write(fd, buffer, capacity, to_output);
   if (error != 0) return error;
@@ -88,8 +88,8 @@ int Conversion::write(size_t input, int fd, const char* name, FILE* messages, un
     fprintf(messages, "%s:%lld: %.*s: %s\n", name, static_cast<long long>(m.line), static_cast<int>(m.name.size()),
             m.name.data(), m.text.c_str());
   }
-  // What the input declares is not needed again.
-  rewriter_.reset();
-  run_.files[input].declarations = FileDeclarations{};
+  rewriter_.reset();  // a reading of its own for each write
+  // What the input declares is not needed again, unless it is.
+  if (!again) run_.files[input].declarations = FileDeclarations{};
   return 0;
 }

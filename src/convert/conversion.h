@@ -32,10 +32,10 @@ class Conversion {
 
   // The second reading of input `input`, open again on `fd` (every input learnt and the plan
   // made first): written converted to the output where `to_output`, and the messages about what
-  // is left as it is to `messages`, naming the input `name`. Returns the errno of a failed read,
-  // or 0.
+  // is left as it is to `messages`, naming the input `name`. What the input declares is let go
+  // afterwards, but where it is to be written `again`. Returns the errno of a failed read, or 0.
   int write(size_t input, int fd, const char* name, FILE* messages, unsigned char* buffer,
-            size_t capacity, bool to_output);
+            size_t capacity, bool to_output, bool again);
 
  private:
   Rewriter& rewriter(size_t input);

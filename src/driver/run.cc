@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,7 +121,7 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   int fd = open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail_on_input(name, errno);
   if (!conversion.changes(index)) {  // read only for the lines of its messages
-    int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, false);
+    int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, false, false);
     close(fd);
     return error != 0 ? fail_on_input(name, error) : 0;
   }
@@ -142,7 +143,7 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
     return fail_on_input(name, error);
   }
   set_output_descriptor(out, name, remove_temporary_file);
-  int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, true);
+  int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, true, false);
   close(fd);
   if (error == 0) flush_output();  // ends the run itself where the write fails
   set_output_descriptor(STDOUT_FILENO);
@@ -152,6 +153,38 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   if (rename(temporary_path.c_str(), name) != 0) return fail_in_place(name, errno);
   temporary_path.clear();
   return 0;
+}
+
+// For each input, the first of those that name the same file as it does (the same path once
+// links and "." and ".." are resolved), or of them the first whose own name is no link: itself
+// where it names a file no other does, or one that cannot be resolved (which its opening reports).
+std::vector<size_t> same_files(const std::vector<ConversionInput>& inputs) {
+  std::vector<size_t> same_as(inputs.size());
+  std::vector<std::string> paths(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    same_as[i] = i;
+    if (inputs[i].fd >= 0) continue;  // standard input
+    if (char* resolved = realpath(inputs[i].name, nullptr)) {
+      paths[i] = resolved;
+      free(resolved);
+    }
+  }
+  auto is_link = [&](size_t i) {
+    struct stat status;
+    return lstat(inputs[i].name, &status) == 0 && S_ISLNK(status.st_mode);
+  };
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (paths[i].empty() || same_as[i] != i) continue;
+    size_t chosen = i;
+    for (size_t j = i; j < inputs.size(); ++j) {
+      if (paths[j] != paths[i]) continue;
+      if (is_link(chosen) && !is_link(j)) chosen = j;
+    }
+    for (size_t j = i; j < inputs.size(); ++j) {
+      if (paths[j] == paths[i]) same_as[j] = chosen;
+    }
+  }
+  return same_as;
 }
 
 bool is_header_name(const char* name) {
@@ -180,13 +213,21 @@ int run_conversion(int argc, char** argv) {
   }
   for (int i = next; i < argc; ++i) inputs.push_back(ConversionInput{argv[i]});
 
+  // A file named more than once (`a.c ./a.c`, or through a link) is one input, read and planned
+  // once: in place, a second write would rewrite from the first reading's plan the bytes that the
+  // first write changed. It goes by the name that is no link where one is not, so the file itself
+  // is rewritten; to standard output, it is written for each name.
+  std::vector<size_t> same_as = same_files(inputs);
+  std::vector<size_t> last_named(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) last_named[same_as[i]] = i;
+
   Conversion conversion(inputs.size());
   std::vector<size_t> order;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (is_header_name(inputs[i].name)) order.push_back(i);
+    if (same_as[i] == i && is_header_name(inputs[i].name)) order.push_back(i);
   }
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (!is_header_name(inputs[i].name)) order.push_back(i);
+    if (same_as[i] == i && !is_header_name(inputs[i].name)) order.push_back(i);
   }
   for (size_t i : order) {
     int fd = open_for_reading(inputs[i]);
@@ -198,12 +239,13 @@ int run_conversion(int argc, char** argv) {
   conversion.plan();
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (in_place) {
-      if (convert_in_place(conversion, i, inputs[i].name) != 0) return 1;
+      if (same_as[i] == i && convert_in_place(conversion, i, inputs[i].name) != 0) return 1;
       continue;
     }
     int fd = open_for_reading(inputs[i]);
     if (fd < 0) return fail_on_input(inputs[i].name, errno);
-    int error = conversion.write(i, fd, inputs[i].name, stderr, input_buffer, INPUT_BUFFER_SIZE, true);
+    int error = conversion.write(same_as[i], fd, inputs[i].name, stderr, input_buffer, INPUT_BUFFER_SIZE, true,
+                                 last_named[same_as[i]] != i);
     close_after_reading(inputs[i], fd);
     if (error != 0) return fail_on_input(inputs[i].name, error);
   }

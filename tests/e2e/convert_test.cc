@@ -244,6 +244,37 @@ TEST(ConvertInPlace, FileWithNothingToConvertIsNotRewritten) {
   EXPECT_EQ(outcome.files.size(), 1u);
 }
 
+// A file named twice, by another path or through a link, is converted once: its second write
+// would apply the first reading's plan to bytes the first write changed. The link stays a link.
+TEST(ConvertInPlace, FileNamedTwiceIsConvertedOnce) {
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "l.c", "a.c", "./a.c", "b.c"},
+      .files = {{"a.c", "f(a) char a; { return a; }\nint g() { return f(1); }\n"}, {"b.c", "int h() { return f(2); }\n"}},
+      .prepare = [](const std::string& dir) {
+        if (symlink("a.c", (dir + "/l.c").c_str()) != 0) abort();
+      },
+      .restore = [](const std::string& dir) {
+        struct stat status;
+        EXPECT_EQ(lstat((dir + "/l.c").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+      }});
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.files["a.c"].content, "int f(char a) { return a; }\nint g() { return f(1); }\n");
+  EXPECT_EQ(outcome.files["b.c"].content, "int h() { return f(2); }\n");
+}
+
+// To standard output, it is written for each of its names, with its messages.
+TEST(ConvertInPlace, FileNamedTwiceIsWrittenForEachName) {
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "a.c", "./a.c"},
+      .files = {{"a.c", "f(a) int a; int x; { }\ng(b) char b; { }\n"}}});
+  EXPECT_EQ(outcome.out, repeated("f(a) int a; int x; { }\nint g(char b) { }\n", 2));
+  EXPECT_EQ(outcome.err, "a.c:1: f: left in old style: declares x, which is not in its list\n"
+                         "./a.c:1: f: left in old style: declares x, which is not in its list\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
 // Every file is read before any is rewritten: a missing one stops the run with every file as it
 // was.
 TEST(ConvertInPlace, MissingFileAmongSeveralStopsTheRun) {
