@@ -73,10 +73,12 @@ int fail_in_place(const char* name, int error) {
 }
 
 // An input of the conversion: a named file, or standard input kept in an in-memory file so that
-// it can be read twice.
+// it can be read twice; so is a named one that is no regular file (a pipe, `/dev/stdin`), which
+// a second opening would find empty or waiting.
 struct ConversionInput {
   const char* name;
-  int fd = -1;  // standard input's copy; a named file is opened for each reading
+  int fd = -1;  // the in-memory copy; a named regular file is opened for each reading
+  bool named = true;  // not standard input
 };
 
 // Opens the input for a reading, from its start. Returns the descriptor, or -1 with errno set.
@@ -90,9 +92,9 @@ void close_after_reading(const ConversionInput& input, int fd) {
   if (fd != input.fd) close(fd);
 }
 
-// Standard input, read whole into an in-memory file. Returns it, or -1 with errno set.
-int copy_standard_input() {
-  int copy = memfd_create("declmine-standard-input", MFD_CLOEXEC);
+// What `from` holds, read whole into an in-memory file. Returns it, or -1 with errno set.
+int copy_input(int from) {
+  int copy = memfd_create("declmine-input", MFD_CLOEXEC);
   if (copy < 0) return -1;
   auto fail = [copy] {  // the copy goes, the error stays
     int error = errno;
@@ -101,7 +103,7 @@ int copy_standard_input() {
     return -1;
   };
   for (;;) {
-    ssize_t n = read(STDIN_FILENO, input_buffer, INPUT_BUFFER_SIZE);
+    ssize_t n = read(from, input_buffer, INPUT_BUFFER_SIZE);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail();
     if (n == 0) return copy;
@@ -163,7 +165,7 @@ std::vector<size_t> same_files(const std::vector<ConversionInput>& inputs) {
   std::vector<std::string> paths(inputs.size());
   for (size_t i = 0; i < inputs.size(); ++i) {
     same_as[i] = i;
-    if (inputs[i].fd >= 0) continue;  // standard input
+    if (!inputs[i].named) continue;
     if (char* resolved = realpath(inputs[i].name, nullptr)) {
       paths[i] = resolved;
       free(resolved);
@@ -207,9 +209,9 @@ int run_conversion(int argc, char** argv) {
   if (in_place && next == argc) return report_usage();  // -i needs files to rewrite
   std::vector<ConversionInput> inputs;
   if (next == argc) {
-    int copy = copy_standard_input();
+    int copy = copy_input(STDIN_FILENO);
     if (copy < 0) return fail_on_input("standard input", errno);
-    inputs.push_back(ConversionInput{"standard input", copy});
+    inputs.push_back(ConversionInput{"standard input", copy, false});
   }
   for (int i = next; i < argc; ++i) inputs.push_back(ConversionInput{argv[i]});
 
@@ -232,7 +234,23 @@ int run_conversion(int argc, char** argv) {
   for (size_t i : order) {
     int fd = open_for_reading(inputs[i]);
     if (fd < 0) return fail_on_input(inputs[i].name, errno);
-    int error = conversion.learn(i, inputs[i].fd < 0 ? inputs[i].name : "", fd, input_buffer, INPUT_BUFFER_SIZE);
+    struct stat status;
+    if (fd != inputs[i].fd && fstat(fd, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+      // Read once, into memory, for both readings; in place, there is no file to rewrite.
+      if (in_place) {
+        close(fd);
+        fprintf(stderr, "%s: not a regular file\n", inputs[i].name);
+        return 1;
+      }
+      int copy = copy_input(fd);
+      int error = errno;
+      close(fd);
+      if (copy < 0) return fail_on_input(inputs[i].name, error);
+      inputs[i].fd = copy;
+      fd = open_for_reading(inputs[i]);  // from its start
+      if (fd < 0) return fail_on_input(inputs[i].name, errno);
+    }
+    int error = conversion.learn(i, inputs[i].named ? inputs[i].name : "", fd, input_buffer, INPUT_BUFFER_SIZE);
     close_after_reading(inputs[i], fd);
     if (error != 0) return fail_on_input(inputs[i].name, error);
   }
@@ -242,7 +260,8 @@ int run_conversion(int argc, char** argv) {
       if (same_as[i] == i && convert_in_place(conversion, i, inputs[i].name) != 0) return 1;
       continue;
     }
-    int fd = open_for_reading(inputs[i]);
+    const ConversionInput& input = inputs[same_as[i]];  // the file its first name reads
+    int fd = open_for_reading(input);
     if (fd < 0) return fail_on_input(inputs[i].name, errno);
     int error = conversion.write(same_as[i], fd, inputs[i].name, stderr, input_buffer, INPUT_BUFFER_SIZE, true,
                                  last_named[same_as[i]] != i);

@@ -5,6 +5,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "e2e/harness.h"
@@ -273,6 +274,41 @@ TEST(ConvertInPlace, FileNamedTwiceIsWrittenForEachName) {
   EXPECT_EQ(outcome.err, "a.c:1: f: left in old style: declares x, which is not in its list\n"
                          "./a.c:1: f: left in old style: declares x, which is not in its list\n");
   EXPECT_EQ(outcome.status, 0);
+}
+
+// A named pipe is read once, into memory, for both readings: a second opening would wait for
+// another writer, and `/dev/stdin` on a pipe would read empty. In place, there is nothing to
+// rewrite it as.
+TEST(ConvertInPlace, NamedPipeIsReadOnce) {
+  for (bool in_place : {false, true}) {
+    pid_t writer = -1;
+    std::vector<std::string> args = {C, "p.c"};
+    if (in_place) args.insert(args.begin() + 1, "-i");
+    Outcome outcome = run_binary(Invocation{
+        .args = args,
+        .prepare = [&](const std::string& dir) {
+          std::string path = dir + "/p.c";
+          if (mkfifo(path.c_str(), 0644) != 0) abort();
+          writer = fork();
+          if (writer == 0) {
+            int fd = open(path.c_str(), O_WRONLY);
+            const char text[] = "f(a) char a; { return a; }\n";
+            if (fd >= 0 && write(fd, text, sizeof text - 1) == sizeof text - 1) _exit(0);
+            _exit(1);
+          }
+        },
+        .restore = [&](const std::string&) {
+          if (writer > 0) waitpid(writer, nullptr, 0);
+        }});
+    if (in_place) {
+      EXPECT_EQ(outcome.err, "p.c: not a regular file\n");
+      EXPECT_EQ(outcome.status, 1);
+    } else {
+      EXPECT_EQ(outcome.out, "int f(char a) { return a; }\n");
+      EXPECT_EQ(outcome.err, "");
+      EXPECT_EQ(outcome.status, 0);
+    }
+  }
 }
 
 // Every file is read before any is rewritten: a missing one stops the run with every file as it
