@@ -214,10 +214,12 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
 void Rewriter::emit(const char* data, size_t size) {
   if (size == 0) return;
   output_bytes(data, size);
+  char before = last_byte_;
   last_byte_ = data[size - 1];
   // The output's line so far: whether it is blanks and tabs alone.
   const char* newline = static_cast<const char*>(memrchr(data, '\n', size));
   if (newline != nullptr) {
+    crlf_ = (newline > data ? newline[-1] : before) == '\r';
     blank_line_.clear();
     line_is_blank_ = true;
     size -= static_cast<size_t>(newline + 1 - data);
@@ -261,11 +263,20 @@ void Rewriter::write_up_to(const char* data, int64_t data_at, int64_t limit, boo
     }
     if (!due) break;
     if (edit->own_line) {
-      // On a line of its own: after the line's blanks, which the line after it gets again.
-      if (!line_is_blank_) emit("\n", 1);
+      // On a line of its own: after the line's blanks, which the line after it gets again. Its
+      // line ends as the line it stands before does ("\r\n" in a file written so), or else as
+      // the last one written.
+      bool crlf = crlf_;
+      if (data != nullptr && edit->begin >= data_at && limit > edit->begin) {
+        const char* from = data + (edit->begin - data_at);
+        const char* newline = static_cast<const char*>(memchr(from, '\n', static_cast<size_t>(limit - edit->begin)));
+        if (newline != nullptr) crlf = (newline > data ? newline[-1] : last_byte_) == '\r';
+      }
+      std::string_view line_end = crlf ? "\r\n" : "\n";
+      if (!line_is_blank_) emit(line_end.data(), line_end.size());
       std::string indent = line_is_blank_ ? blank_line_ : std::string();
       emit(edit->text.data(), edit->text.size());
-      emit("\n", 1);
+      emit(line_end.data(), line_end.size());
       emit(indent.data(), indent.size());
     } else {
       // A word written right after one ("register*f" gets "int ") stands apart from it.

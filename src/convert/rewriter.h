@@ -71,4 +71,5 @@ class Rewriter {
   std::string blank_line_;
   bool line_is_blank_ = true;
   char last_byte_ = '\n';  // the last byte written
+  bool crlf_ = false;       // the last line written ends with a carriage return and a newline
 };

@@ -51,6 +51,11 @@ const Case CASES[] = {
      "int user()\n{\n    putchar('x');\n    return twice(3);\n}\n// notes\n\nint again(char);\n// on more\n"
      "int more() { return again(1); }\nint write_char(int fd, char c) { return fd + c; }\n"
      "static int twice(short x) { return 2 * x; }\nint again(char c) { return c; }\n"},
+    // A prototype's line ends as the line it stands before does: a file written with "\r\n"
+    // stays so.
+    {"PrototypeLineInAFileOfCarriageReturns", {C, "a.c"}, "",
+     {{"a.c", "int f()\r\n{\r\n  return g(1);\r\n}\r\ng(c) char c; { return c; }\r\n"}},
+     "int g(char);\r\nint f()\r\n{\r\n  return g(1);\r\n}\r\nint g(char c) { return c; }\r\n"},
     {"DeclaredAboveNeedsNoPrototype", {C, "a.c"}, "",
      {{"a.c", "int g();\nint f() { return g('a'); }\ng(c) char c; { return c; }\n"}},
      "int g(char);\nint f() { return g('a'); }\nint g(char c) { return c; }\n"},
