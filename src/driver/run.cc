@@ -149,6 +149,12 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   close(fd);
   if (error == 0) flush_output();  // ends the run itself where the write fails
   set_output_descriptor(STDOUT_FILENO);
+  // The original's owner and group where the run may give them, or its group alone; else the
+  // new file stays the run's own. Then its permissions, which a change of owner may clear.
+  if (error == 0 && fchown(out, status.st_uid, status.st_gid) != 0) {
+    int group_only = fchown(out, static_cast<uid_t>(-1), status.st_gid);
+    static_cast<void>(group_only);
+  }
   if (error == 0 && (fchmod(out, status.st_mode & 07777) != 0 || fsync(out) != 0)) error = errno;
   if (close(out) != 0 && error == 0) error = errno;
   if (error != 0) return fail_in_place(name, error);

@@ -229,6 +229,27 @@ TEST(ConvertInPlace, RewritesWithThePermissionsAndLeavesTheRestAlone) {
   EXPECT_EQ(outcome.files.size(), 3u) << "a stray temporary file";  // a.c, b.c, sub
 }
 
+// Run by the superuser over another's files, the rewritten file keeps its owner and group.
+TEST(ConvertInPlace, KeepsTheOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another";
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "a.c"},
+      .files = {{"a.c", "f(a) int a; { }\n"}},
+      .prepare = [](const std::string& dir) {
+        if (chown((dir + "/a.c").c_str(), 1234, 2345) != 0 || chmod((dir + "/a.c").c_str(), 02640) != 0) abort();
+      },
+      .restore = [](const std::string& dir) {
+        struct stat status;
+        EXPECT_EQ(stat((dir + "/a.c").c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 1234u);
+        EXPECT_EQ(status.st_gid, 2345u);
+        EXPECT_EQ(status.st_mode & 07777, 02640u);
+      }});
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.files["a.c"].content, "int f(int a) { }\n");
+}
+
 TEST(ConvertInPlace, FileWithNothingToConvertIsNotRewritten) {
   uint64_t inode_before = 0;
   Outcome outcome = run_binary(Invocation{
