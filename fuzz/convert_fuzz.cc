@@ -48,7 +48,7 @@ std::vector<std::string> converted(const std::vector<std::string>& inputs, size_
     output->clear();
     if (lseek(fds[i], 0, SEEK_SET) != 0) abort();
     bool rewritten = conversion.changes(i);
-    if (conversion.write(i, fds[i], "fuzz", messages, buffer.data(), capacity, true) != 0) abort();
+    if (conversion.write(i, fds[i], "fuzz", messages, buffer.data(), capacity, true, false) != 0) abort();
     flush_output();
     written.push_back(output->written());
     changed[i] = rewritten;

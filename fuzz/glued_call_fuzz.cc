@@ -82,7 +82,7 @@ std::string conversion_of(const std::string& text, std::string& messages) {
   conversion.plan();
   output->clear();
   if (lseek(fd, 0, SEEK_SET) != 0) abort();
-  if (conversion.write(0, fd, "fuzz", stream, input.data(), input.size(), true) != 0) abort();
+  if (conversion.write(0, fd, "fuzz", stream, input.data(), input.size(), true, false) != 0) abort();
   flush_output();
   close(fd);
   fclose(stream);
