@@ -44,6 +44,7 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
 
 void Conversion::plan() {
   run_.plan_definitions();
+  headers_ = std::make_unique<IncludedHeaders>(run_.files);
   // A declaration left as it is written agrees with no prototype that keeps a narrow type where
   // it gives the promoted one, or gives none, or other qualifiers of what a pointer points to:
   // such a definition stays in old style, and so may
@@ -59,7 +60,7 @@ void Conversion::plan() {
       }
       run_.note_prototypes(input, true);
       {
-        Rewriter rewriter(run_, input);
+        Rewriter rewriter(run_, input, headers_.get());
         for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_unmatched_definitions(*d, input) || kept;
       }
       run_.note_prototypes(input, false);
@@ -71,7 +72,7 @@ void Conversion::plan() {
 
 Rewriter& Conversion::rewriter(size_t input) {
   if (rewriter_ == nullptr || rewriting_ != input) {
-    rewriter_ = std::make_unique<Rewriter>(run_, input);
+    rewriter_ = std::make_unique<Rewriter>(run_, input, headers_.get());
     rewriting_ = input;
   }
   return *rewriter_;

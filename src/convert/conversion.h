@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "convert/included_headers.h"
 #include "convert/rewriter.h"
 #include "convert/run_definitions.h"
 
@@ -41,6 +42,7 @@ class Conversion {
   Rewriter& rewriter(size_t input);
 
   RunDefinitions run_;
+  std::unique_ptr<IncludedHeaders> headers_;  // the run's includes, once every input was learnt
   std::unique_ptr<Rewriter> rewriter_;  // that of input `rewriting_`
   size_t rewriting_ = 0;
 };

@@ -255,14 +255,15 @@ bool KnownNames::known_before(std::string_view name, int64_t offset) const {
   return false;
 }
 
-bool FileDeclarations::knows(std::string_view type, int64_t offset) const {
+bool FileDeclarations::knows(std::string_view type, int64_t offset,
+                             const std::function<bool(std::string_view, bool)>* elsewhere) const {
   bool after_tag_word = false;
   return for_each_word(type, [&](std::string_view word) {
     bool tag = after_tag_word;
     after_tag_word = is_tag_word(word);
-    if (tag) return known_tags.known_before(word, offset);
+    if (tag) return known_tags.known_before(word, offset) || (elsewhere != nullptr && (*elsewhere)(word, true));
     if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) return true;
-    return known_names.known_before(word, offset);
+    return known_names.known_before(word, offset) || (elsewhere != nullptr && (*elsewhere)(word, false));
   });
 }
 

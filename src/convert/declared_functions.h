@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -176,8 +177,10 @@ struct FileDeclarations {
   }
   // A macro defined at `offset` is known after it.
   void note_macro(std::string_view name, int64_t offset);
-  // Whether every tag and name that `type` names is known before `offset`.
-  bool knows(std::string_view type, int64_t offset) const;
+  // Whether every tag and name that `type` names is known before `offset`, here or, where
+  // `elsewhere` is given, as it tells of a word (a tag, where its second argument is true).
+  bool knows(std::string_view type, int64_t offset,
+             const std::function<bool(std::string_view, bool)>* elsewhere = nullptr) const;
   // The first reading is done: what no declaration can ask is let go.
   void seal();
 };

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "convert/included_headers.h"
 #include "convert/parameter_types.h"
 #include "language/char_classes.h"
 #include "output/writer.h"
@@ -38,7 +40,8 @@ int64_t count_newlines(const char* p, const char* end) {
 
 }  // namespace
 
-Rewriter::Rewriter(const RunDefinitions& run, size_t file) : run_(run), file_(file), findings_(run.files[file]) {
+Rewriter::Rewriter(const RunDefinitions& run, size_t file, IncludedHeaders* headers)
+    : run_(run), file_(file), headers_(headers), findings_(run.files[file]) {
   size_t next_edit = 0;
   size_t next_definition = 0;
   for (const DeclarationStatement& statement : findings_.declarations.statements) {
@@ -85,11 +88,19 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   if (in_definition_header(s, findings_.definition_bodies, next_definition)) return;
   const FileDeclarations& declarations = findings_.declarations;
   std::vector<Edit> edits;
-  // Whether every tag and name that a type names is known here, and what its macros stand for.
+  // Whether every tag and name that a type names is known here, and what its macros stand for:
+  // declared above in the input, or by a header of the run included above.
+  std::function<bool(std::string_view, bool)> in_headers = [&](std::string_view word, bool tag) {
+    const std::vector<uint32_t>* headers = headers_ != nullptr ? run_.headers_declaring(word, tag) : nullptr;
+    if (headers == nullptr) return false;
+    return std::any_of(headers->begin(), headers->end(), [&](uint32_t header) {
+      return header != file_ && headers_->included_above(file_, header, s.begin, declarations.arms_of(s));
+    });
+  };
   auto known = [&](std::string_view type) {
-    if (!declarations.knows(type, s.begin)) return false;
+    if (!declarations.knows(type, s.begin, &in_headers)) return false;
     std::string expanded = run_.macro_expansion(type, file_);
-    return expanded.empty() || declarations.knows(expanded, s.begin);
+    return expanded.empty() || declarations.knows(expanded, s.begin, &in_headers);
   };
   bool declares_one = false;  // a function the run defines, as its definition declares it
   bool more_after_a_list = false;  // `f(p) p(s) n;`, which "int" before would make a header

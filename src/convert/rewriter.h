@@ -17,8 +17,9 @@
 // come.
 class Rewriter {
  public:
-  // Works out the edits of the declarations of input `file` of `run`.
-  Rewriter(const RunDefinitions& run, size_t file);
+  // Works out the edits of the declarations of input `file` of `run`; the types that the headers
+  // of the run it includes declare are known to them, as `headers` finds (may be null).
+  Rewriter(const RunDefinitions& run, size_t file, IncludedHeaders* headers);
   Rewriter(const Rewriter&) = delete;
   Rewriter& operator=(const Rewriter&) = delete;
 
@@ -56,6 +57,7 @@ class Rewriter {
 
   const RunDefinitions& run_;
   size_t file_;
+  IncludedHeaders* headers_;
   const FileFindings& findings_;
   std::vector<Edit> declaration_edits_;  // in the order of their offsets
   std::vector<Left> left_;               // in the order of their offsets

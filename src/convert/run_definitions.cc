@@ -133,6 +133,17 @@ void RunDefinitions::note_value(std::string_view name, std::string_view callee, 
   passed_.push_back(Passed{h, number, file});
 }
 
+void RunDefinitions::note_header_type(std::string_view name, bool tag, size_t file) {
+  NameTable<std::vector<uint32_t>>& table = tag ? header_tags_ : header_types_;
+  std::vector<uint32_t>& headers = table.at(name, hash<std::vector<uint32_t>>(name));
+  if (headers.empty() || headers.back() != file) headers.push_back(static_cast<uint32_t>(file));
+}
+
+const std::vector<uint32_t>* RunDefinitions::headers_declaring(std::string_view name, bool tag) const {
+  const NameTable<std::vector<uint32_t>>& table = tag ? header_tags_ : header_types_;
+  return table.find(name, hash<std::vector<uint32_t>>(name));
+}
+
 bool RunDefinitions::used_as_value(std::string_view name) const {
   return any_name_of(name, [&](std::string_view n) { return values_.may_contain(n); });
 }

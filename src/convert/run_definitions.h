@@ -85,6 +85,12 @@ class RunDefinitions {
   // inputs' edits.
   void plan_prototypes();
 
+  // Input `file`, a header, declares `name` at file level as what a type may name: a typedef
+  // name or a macro without parameters, or (with `tag`) a tag. A file that includes it above a
+  // declaration knows the name there.
+  void note_header_type(std::string_view name, bool tag, size_t file);
+  // The headers that declare `name` so (null for none).
+  const std::vector<uint32_t>* headers_declaring(std::string_view name, bool tag) const;
   // Input `file` defines a macro `name` with a parameter list whose call builds the header it
   // stands in from its arguments: a definition of that name that reads as such a call, or below
   // an include of that input, is the macro's call.
@@ -198,6 +204,8 @@ class RunDefinitions {
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;
   NameTable<std::vector<uint32_t>> header_macros_;  // the inputs that define each
+  NameTable<std::vector<uint32_t>> header_types_;   // the headers that declare each
+  NameTable<std::vector<uint32_t>> header_tags_;
   NameTable<std::vector<std::string>> renamings_;    // by name, the macros that stand for it
   // Calls `visit` with `name` and each macro that stands for it, a few steps deep, until it
   // returns true; returns whether one did.

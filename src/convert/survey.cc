@@ -176,7 +176,8 @@ bool attributes_alone(std::string_view text) {
 
 }  // namespace
 
-Survey::Survey(RunDefinitions& run, size_t file) : run_(run), file_(file), findings_(run.files[file]) {}
+Survey::Survey(RunDefinitions& run, size_t file)
+    : run_(run), file_(file), findings_(run.files[file]), is_header_(findings_.path.ends_with(".h")) {}
 
 WalkListener Survey::listener() {
   WalkListener l;
@@ -269,10 +270,14 @@ void Survey::statement(const WalkStatement* s) {
   if (s->in_body) return;
   std::vector<std::string_view> tags, typedefs;
   tags_and_typedefs(*s, tags, typedefs);
-  for (std::string_view tag : tags) type_declarations_.push_back(TypeDeclaration{std::string(tag), true, s->begin, s->end});
+  for (std::string_view tag : tags) {
+    type_declarations_.push_back(TypeDeclaration{std::string(tag), true, s->begin, s->end});
+    if (is_header_) run_.note_header_type(tag, true, file_);
+  }
   for (std::string_view name : typedefs) {
     type_declarations_.push_back(TypeDeclaration{std::string(name), false, s->begin, s->end});
     run_.type_names.add(name);
+    if (is_header_) run_.note_header_type(name, false, file_);
   }
   if (typedefs.empty() || !read) return;
   // What each typedef name whose declarator is the name alone stands for: the words before it.
@@ -367,6 +372,7 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
   if (!function_like) {
     std::string_view words = type_like ? replacement : attributes_alone(replacement) ? std::string_view() : "?";
     run_.note_type_words(name, words, true, file_);
+    if (is_header_ && words != "?") run_.note_header_type(name, false, file_);
   }
   for (std::string_view callee : macro_calls_) {
     if (callee != name) run_.add_macro_call(name, callee);

@@ -63,6 +63,7 @@ class Survey {
   RunDefinitions& run_;
   size_t file_;
   FileFindings& findings_;
+  bool is_header_;  // its name ends in ".h": what it declares is known where it is included
   const SourceWalker* walker_ = nullptr;
   std::vector<BodyPlace> body_places_;
   std::vector<int64_t> statement_begins_;  // of every statement at file level, in order

@@ -246,6 +246,23 @@ const Case CASES[] = {
       {"a.c", "#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(b) struct buffer *b; { }\n"}},
      "void flush();\n#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(struct buffer *b) { }\n",
      left("h.h", "1", "flush", "a type its definition names is not declared above it")},
+    // A type that a header of the run declares is known below an include of it, in the header
+    // that includes it too, and not above the include, nor in a file that does not include it.
+    {"TypeDeclaredByAnIncludedHeader", {C, "types.h", "ext.h", "a.c", "b.c"}, "",
+     {{"types.h", "typedef unsigned char uchar;\nstruct buffer { int n; };\n#define VOID_PARAM void\n"},
+      {"ext.h", "#include \"types.h\"\nextern int put();\n"},
+      {"a.c", "extern int flush();\n#include \"types.h\"\nextern int get(), none();\n"
+              "int put(c) uchar c; { return c; }\nint get(b) struct buffer *b; { return 0; }\n"
+              "int flush(b) struct buffer *b; { return 0; }\nint none(VOID_PARAM) { return 0; }\n"},
+      {"b.c", "extern int get();\n"}},
+     "typedef unsigned char uchar;\nstruct buffer { int n; };\n#define VOID_PARAM void\n"
+     "#include \"types.h\"\nextern int put(uchar);\n"
+     "extern int flush();\n#include \"types.h\"\nextern int get(struct buffer *), none(VOID_PARAM);\n"
+     "int put(uchar c) { return c; }\nint get(struct buffer *b) { return 0; }\n"
+     "int flush(struct buffer *b) { return 0; }\nint none(VOID_PARAM) { return 0; }\n"
+     "extern int get();\n",
+     left("a.c", "1", "flush", "a type its definition names is not declared above it") +
+         left("b.c", "1", "get", "a type its definition names is not declared above it")},
     // A declaration left as it is agrees with a definition that keeps a narrow type only where
     // its list gives that type (in a macro's double parentheses too): else the definition stays
     // in old style, which a promoted type or "()" agrees with.
