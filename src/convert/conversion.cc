@@ -45,6 +45,18 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
 void Conversion::plan() {
   run_.plan_definitions();
   headers_ = std::make_unique<IncludedHeaders>(run_.files);
+  // A call that a header included above it declares is in the scope of that declaration: no
+  // call that declares the function without parameter types. (Told now, while every input's
+  // declarations are there: the second reading lets each go once it is written.)
+  for (size_t input = 0; input < run_.files.size(); ++input) {
+    for (FunctionDeclarator& d : run_.files[input].declarations.declarators) {
+      if (d.implicit_call_at >= 0 &&
+          headers_->declared_above(input, d.name, d.implicit_call_at, d.implicit_call_arms, [](const FunctionDeclarator&) { return true; })) {
+        d.implicit_call_at = -1;
+      }
+      d.implicit_call_arms = {};
+    }
+  }
   // A declaration left as it is written agrees with no prototype that keeps a narrow type where
   // it gives the promoted one, or gives none, or other qualifiers of what a pointer points to:
   // such a definition stays in old style, and so may

@@ -50,6 +50,13 @@ struct FunctionDeclarator {
   // macro's double parentheses (`f PARAMS ((char c))`).
   bool list_read = false;
   std::vector<std::string> list_types;
+  // Where its input first calls the function above it with no declaration of the input's in
+  // scope (-1 for nowhere), and the arms of conditionals the calling body stands in (until the
+  // plan tells whether a header included above the call declares it; if one does, the call is
+  // no such): the call declares it as a function without parameter types, which a list with a
+  // narrow type conflicts with.
+  int64_t implicit_call_at = -1;
+  std::vector<uint32_t> implicit_call_arms;
 };
 
 // A declaration statement with at least one function's declarator.

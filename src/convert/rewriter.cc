@@ -152,6 +152,19 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       leave_written(ABSENT);
       continue;
     }
+    // A call above with no declaration in scope (the plan has passed over those that a header
+    // included above declares) declares the function without parameter types, which no list
+    // with a narrow type agrees with: but for a prototype the conversion writes before that call.
+    if (d.implicit_call_at >= 0 && d.implicit_call_at < s.begin &&
+        std::any_of(definition.types.begin(), definition.types.end(), [&](const std::string& t) { return run_.may_be_narrow(t); })) {
+      const std::vector<FileDefinition>& own = findings_.definitions;
+      bool prototype_above = &definition >= own.data() && &definition < own.data() + own.size() &&
+                             definition.prototype_at >= 0 && definition.prototype_at <= d.implicit_call_at;
+      if (!prototype_above) {
+        leave_written("a call above it, with no declaration in scope, declares it without parameter types");
+        continue;
+      }
+    }
     declares_one = true;
     if (d.empty_list) {
       // "()" gets the definition's types, where every type they name is known here: a tag that

@@ -506,6 +506,22 @@ void Survey::finish() {
     }
   });
 
+  // Where each declared function is first called above its declaration with no declaration of
+  // the input's in scope, directly or by a macro's use above its first declaration at file level.
+  for (FunctionDeclarator& d : findings_.declarations.declarators) {
+    const Facts* facts = names_.find(d.name, hash<Facts>(d.name));
+    const Call* through_macro = through_macros.find(d.name, hash<Call>(d.name));
+    const Call* first = facts != nullptr && facts->first_call.offset >= 0 ? &facts->first_call : nullptr;
+    int64_t declared = facts != nullptr && facts->declared_at >= 0 ? facts->declared_at : NEVER;
+    if (through_macro != nullptr && through_macro->offset >= 0 && through_macro->offset < declared &&
+        (first == nullptr || through_macro->offset < first->offset)) {
+      first = through_macro;
+    }
+    if (first == nullptr || first->offset >= d.name_at) continue;
+    d.implicit_call_at = first->offset;
+    if (const BodyPlace* calling = place_of(first->body)) d.implicit_call_arms = calling->arms;
+  }
+
   NameTable<bool> planned;
   for (size_t k = 0; k < findings_.definitions.size(); ++k) {
     FileDefinition& d = findings_.definitions[k];

@@ -246,6 +246,20 @@ const Case CASES[] = {
       {"a.c", "#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(b) struct buffer *b; { }\n"}},
      "void flush();\n#include \"h.h\"\nstruct buffer { int n; };\nvoid flush(struct buffer *b) { }\n",
      left("h.h", "1", "flush", "a type its definition names is not declared above it")},
+    // A call with no declaration in scope declares the function without parameter types: a
+    // declaration below it cannot get a narrow type, and the definition stays in old style. A
+    // header's declaration above the call covers it.
+    {"DeclarationBelowACallThatDeclaresIt", {C, "h.h", "a.c", "b.c", "c.c"}, "",
+     {{"h.h", "extern int put();\n"},
+      {"a.c", "int f() { return get('a'); }\nint g() { extern int get(); return get('b'); }\n"},
+      {"b.c", "int get(c) char c; { return c; }\nint put(c) char c; { return c; }\n"},
+      {"c.c", "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(); return put('b'); }\n"}},
+     "extern int put(char);\n"
+     "int f() { return get('a'); }\nint g() { extern int get(); return get('b'); }\n"
+     "int get(c) char c; { return c; }\nint put(char c) { return c; }\n"
+     "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(char); return put('b'); }\n",
+     left("a.c", "2", "get", "its definition stays in old style") +
+         "b.c:1: get: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // A type that a header of the run declares is known below an include of it, in the header
     // that includes it too, and not above the include, nor in a file that does not include it.
     {"TypeDeclaredByAnIncludedHeader", {C, "types.h", "ext.h", "a.c", "b.c"}, "",
