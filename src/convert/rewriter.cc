@@ -152,16 +152,19 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       leave_written(ABSENT);
       continue;
     }
-    // A call above with no declaration in scope (the plan has passed over those that a header
-    // included above declares) declares the function without parameter types, which no list
-    // with a narrow type agrees with: but for a prototype the conversion writes before that call.
-    if (d.implicit_call_at >= 0 && d.implicit_call_at < s.begin &&
+    // A call with no declaration in scope (the plan has passed over those that a header included
+    // above declares) declares the function without parameter types, which no list with a narrow
+    // type agrees with: one above it, or for a declaration at the start of a block, one anywhere,
+    // as gcc keeps that for the whole file. But for a prototype the conversion writes before that
+    // call.
+    if (d.implicit_call_at >= 0 && (s.in_body || d.implicit_call_at < s.begin) &&
         std::any_of(definition.types.begin(), definition.types.end(), [&](const std::string& t) { return run_.may_be_narrow(t); })) {
       const std::vector<FileDefinition>& own = findings_.definitions;
       bool prototype_above = &definition >= own.data() && &definition < own.data() + own.size() &&
                              definition.prototype_at >= 0 && definition.prototype_at <= d.implicit_call_at;
       if (!prototype_above) {
-        leave_written("a call above it, with no declaration in scope, declares it without parameter types");
+        leave_written(s.in_body ? "a call outside its block, with no declaration in scope, declares it without parameter types"
+                                : "a call above it, with no declaration in scope, declares it without parameter types");
         continue;
       }
     }

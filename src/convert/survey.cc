@@ -506,20 +506,26 @@ void Survey::finish() {
     }
   });
 
-  // Where each declared function is first called above its declaration with no declaration of
-  // the input's in scope, directly or by a macro's use above its first declaration at file level.
-  for (FunctionDeclarator& d : findings_.declarations.declarators) {
-    const Facts* facts = names_.find(d.name, hash<Facts>(d.name));
-    const Call* through_macro = through_macros.find(d.name, hash<Call>(d.name));
-    const Call* first = facts != nullptr && facts->first_call.offset >= 0 ? &facts->first_call : nullptr;
-    int64_t declared = facts != nullptr && facts->declared_at >= 0 ? facts->declared_at : NEVER;
-    if (through_macro != nullptr && through_macro->offset >= 0 && through_macro->offset < declared &&
-        (first == nullptr || through_macro->offset < first->offset)) {
-      first = through_macro;
+  // Where each declared function is first called with no declaration of the input's in scope,
+  // directly or by a macro's use above its first declaration at file level: above a declaration
+  // at file level, or anywhere for one at the start of a block (gcc keeps that one for the whole
+  // file, and a call outside the block declares the function again).
+  FileDeclarations& declarations = findings_.declarations;
+  for (const DeclarationStatement& statement : declarations.statements) {
+    for (size_t k = statement.first; k < statement.first + statement.count; ++k) {
+      FunctionDeclarator& d = declarations.declarators[k];
+      const Facts* facts = names_.find(d.name, hash<Facts>(d.name));
+      const Call* through_macro = through_macros.find(d.name, hash<Call>(d.name));
+      const Call* first = facts != nullptr && facts->first_call.offset >= 0 ? &facts->first_call : nullptr;
+      int64_t declared = facts != nullptr && facts->declared_at >= 0 ? facts->declared_at : NEVER;
+      if (through_macro != nullptr && through_macro->offset >= 0 && through_macro->offset < declared &&
+          (first == nullptr || through_macro->offset < first->offset)) {
+        first = through_macro;
+      }
+      if (first == nullptr || (!statement.in_body && first->offset >= d.name_at)) continue;
+      d.implicit_call_at = first->offset;
+      if (const BodyPlace* calling = place_of(first->body)) d.implicit_call_arms = calling->arms;
     }
-    if (first == nullptr || first->offset >= d.name_at) continue;
-    d.implicit_call_at = first->offset;
-    if (const BodyPlace* calling = place_of(first->body)) d.implicit_call_arms = calling->arms;
   }
 
   NameTable<bool> planned;

@@ -249,17 +249,23 @@ const Case CASES[] = {
     // A call with no declaration in scope declares the function without parameter types: a
     // declaration below it cannot get a narrow type, and the definition stays in old style. A
     // header's declaration above the call covers it.
-    {"DeclarationBelowACallThatDeclaresIt", {C, "h.h", "a.c", "b.c", "c.c"}, "",
+    // A declaration at the start of a block counts for the whole file, as gcc keeps it: a call
+    // outside the block, below it too, declares the function again.
+    {"DeclarationBelowACallThatDeclaresIt", {C, "h.h", "a.c", "b.c", "c.c", "d.c"}, "",
      {{"h.h", "extern int put();\n"},
       {"a.c", "int f() { return get('a'); }\nint g() { extern int get(); return get('b'); }\n"},
-      {"b.c", "int get(c) char c; { return c; }\nint put(c) char c; { return c; }\n"},
-      {"c.c", "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(); return put('b'); }\n"}},
+      {"b.c", "int get(c) char c; { return c; }\nint put(c) char c; { return c; }\nint set(c) char c; { return c; }\n"},
+      {"c.c", "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(); return put('b'); }\n"},
+      {"d.c", "int f() { extern int set(); return set('a'); }\nint g() { return set('b'); }\n"}},
      "extern int put(char);\n"
      "int f() { return get('a'); }\nint g() { extern int get(); return get('b'); }\n"
-     "int get(c) char c; { return c; }\nint put(char c) { return c; }\n"
-     "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(char); return put('b'); }\n",
+     "int get(c) char c; { return c; }\nint put(char c) { return c; }\nint set(c) char c; { return c; }\n"
+     "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(char); return put('b'); }\n"
+     "int f() { extern int set(); return set('a'); }\nint g() { return set('b'); }\n",
      left("a.c", "2", "get", "its definition stays in old style") +
-         "b.c:1: get: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
+         "b.c:1: get: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"
+         "b.c:3: set: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n" +
+         left("d.c", "1", "set", "its definition stays in old style")},
     // A type that a header of the run declares is known below an include of it, in the header
     // that includes it too, and not above the include, nor in a file that does not include it.
     {"TypeDeclaredByAnIncludedHeader", {C, "types.h", "ext.h", "a.c", "b.c"}, "",
