@@ -116,6 +116,8 @@ void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* wal
   findings_ = &findings;
   walker_ = walker;
   taken_to_ = 0;
+  newline_taken_ = false;
+  last_taken_ = 0;
   hold_from_ = -1;
   held_.clear();
   line_.clear();
@@ -141,6 +143,14 @@ void Converter::take_block_up_to(int64_t offset) {
   if (offset <= taken_to_) return;
   std::string_view bytes = block_bytes(taken_to_, offset);
   if (walker_ != nullptr) walker_->feed(bytes.data(), bytes.size(), taken_to_);
+  if (!newline_taken_) {
+    size_t newline = bytes.find('\n');
+    if (newline != std::string_view::npos) {
+      newline_taken_ = true;
+      findings_->first_line_crlf = (newline > 0 ? bytes[newline - 1] : last_taken_) == '\r';
+    }
+  }
+  last_taken_ = bytes.back();
   if (holding()) {
     held_.append(bytes);
   } else {

@@ -111,6 +111,7 @@ struct FileInclude {
 // What the first reading found in one input.
 struct FileFindings {
   std::string path;  // the input's name, by which the includes of the run find it (empty: none)
+  bool first_line_crlf = false;  // its first line ends with a carriage return and a newline
   std::vector<FileInclude> includes;  // in the order of their offsets
   std::string include_names;
   std::vector<uint32_t> include_arms;
@@ -179,6 +180,8 @@ class Converter {
   FileFindings* findings_ = nullptr;
   SourceWalker* walker_ = nullptr;
   int64_t taken_to_ = 0;        // every byte before this has been passed on or held
+  bool newline_taken_ = false;  // a newline is among those bytes
+  char last_taken_ = 0;         // the last of them
   int64_t hold_from_ = -1;      // the first byte held, or -1 when nothing is held
   std::string held_;            // the bytes from hold_from_ to taken_to_
   std::string line_;            // the output's last line so far, for aligning a rewritten list

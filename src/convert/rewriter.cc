@@ -41,7 +41,7 @@ int64_t count_newlines(const char* p, const char* end) {
 }  // namespace
 
 Rewriter::Rewriter(const RunDefinitions& run, size_t file, IncludedHeaders* headers)
-    : run_(run), file_(file), headers_(headers), findings_(run.files[file]) {
+    : run_(run), file_(file), headers_(headers), findings_(run.files[file]), crlf_(findings_.first_line_crlf) {
   size_t next_edit = 0;
   size_t next_definition = 0;
   for (const DeclarationStatement& statement : findings_.declarations.statements) {
@@ -291,15 +291,9 @@ void Rewriter::write_up_to(const char* data, int64_t data_at, int64_t limit, boo
     if (!due) break;
     if (edit->own_line) {
       // On a line of its own: after the line's blanks, which the line after it gets again. Its
-      // line ends as the line it stands before does ("\r\n" in a file written so), or else as
-      // the last one written.
-      bool crlf = crlf_;
-      if (data != nullptr && edit->begin >= data_at && limit > edit->begin) {
-        const char* from = data + (edit->begin - data_at);
-        const char* newline = static_cast<const char*>(memchr(from, '\n', static_cast<size_t>(limit - edit->begin)));
-        if (newline != nullptr) crlf = (newline > data ? newline[-1] : last_byte_) == '\r';
-      }
-      std::string_view line_end = crlf ? "\r\n" : "\n";
+      // line ends as the last one written does ("\r\n" in a file written so), or on the first
+      // line as the input's first line does.
+      std::string_view line_end = crlf_ ? "\r\n" : "\n";
       if (!line_is_blank_) emit(line_end.data(), line_end.size());
       std::string indent = line_is_blank_ ? blank_line_ : std::string();
       emit(edit->text.data(), edit->text.size());

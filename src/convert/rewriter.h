@@ -73,5 +73,5 @@ class Rewriter {
   std::string blank_line_;
   bool line_is_blank_ = true;
   char last_byte_ = '\n';  // the last byte written
-  bool crlf_ = false;       // the last line written ends with a carriage return and a newline
+  bool crlf_;  // the last line written, or else the input's first, ends with "\r\n"
 };
