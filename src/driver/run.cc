@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/declaration_scanner.h"
@@ -168,28 +170,33 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
 // where it names a file no other does, or one that cannot be resolved (which its opening reports).
 std::vector<size_t> same_files(const std::vector<ConversionInput>& inputs) {
   std::vector<size_t> same_as(inputs.size());
-  std::vector<std::string> paths(inputs.size());
+  // Those of one file (device and inode) first, one call each; then of those, the ones of one
+  // path: hard links to one file are names of their own.
+  std::map<std::pair<dev_t, ino_t>, std::vector<size_t>> by_file;
   for (size_t i = 0; i < inputs.size(); ++i) {
     same_as[i] = i;
-    if (!inputs[i].named) continue;
-    if (char* resolved = realpath(inputs[i].name, nullptr)) {
-      paths[i] = resolved;
-      free(resolved);
-    }
+    struct stat status;
+    if (inputs[i].named && stat(inputs[i].name, &status) == 0) by_file[{status.st_dev, status.st_ino}].push_back(i);
   }
   auto is_link = [&](size_t i) {
     struct stat status;
     return lstat(inputs[i].name, &status) == 0 && S_ISLNK(status.st_mode);
   };
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    if (paths[i].empty() || same_as[i] != i) continue;
-    size_t chosen = i;
-    for (size_t j = i; j < inputs.size(); ++j) {
-      if (paths[j] != paths[i]) continue;
-      if (is_link(chosen) && !is_link(j)) chosen = j;
+  for (const auto& [file, named] : by_file) {
+    if (named.size() < 2) continue;
+    std::map<std::string, std::vector<size_t>> by_path;
+    for (size_t i : named) {
+      if (char* resolved = realpath(inputs[i].name, nullptr)) {
+        by_path[resolved].push_back(i);
+        free(resolved);
+      }
     }
-    for (size_t j = i; j < inputs.size(); ++j) {
-      if (paths[j] == paths[i]) same_as[j] = chosen;
+    for (const auto& [path, same] : by_path) {
+      size_t chosen = same.front();
+      for (size_t i : same) {
+        if (is_link(chosen) && !is_link(i)) chosen = i;
+      }
+      for (size_t i : same) same_as[i] = chosen;
     }
   }
   return same_as;
