@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes a small random old-style C program that compiles as gnu89: a header (h.h) and two
+sources (a.c, b.c). It mixes what old code bases do: header declarations with "()" or with the
+promoted types, old-style definitions with narrow parameters (char, short, float, typedef names
+of them), parameters left without a declaration, "register" and comments among the parameter
+declarations, calls above definitions, macros that call, declarations at the start of blocks,
+a static function of one name in both files, and (with pointers on) pointers to functions.
+
+Usage: random_program.py SEED OUTDIR [--no-pointers]
+"""
+import os
+import random
+import sys
+
+seed = int(sys.argv[1])
+out = sys.argv[2]
+pointers = "--no-pointers" not in sys.argv[3:]
+rng = random.Random(seed)
+
+# A parameter's type, a value of it for a call, and its type once promoted.
+TYPES = [
+    ("int", "1", "int"), ("char", "'a'", "int"), ("short", "2", "int"), ("unsigned char", "3", "int"),
+    ("float", "1.5f", "double"), ("double", "2.5", "double"), ("long", "4L", "long"),
+    ("char *", '"s"', "char *"), ("struct pt *", "&origin", "struct pt *"), ("uchar", "5", "int"),
+    ("Point *", "&origin", "Point *"), ("unsigned", "6u", "unsigned"), ("enum color", "RED", "enum color"),
+    ("const char *", '"c"', "const char *"), ("int *", "&counter", "int *"),
+]
+# Storage class and return type as a definition writes them ("" for implicit int).
+RETURNS = ["", "int", "char *", "void", "long", "static int", "static", "double", "static char"]
+RETURN_STATEMENTS = {"int": "return 0;", "char *": "return 0;", "void": "return;", "long": "return 0;",
+                     "double": "return 0;", "char": "return 0;"}
+
+
+class Function:
+    def __init__(self, name, file, returns, params, old, declared):
+        self.name = name
+        self.file = file
+        self.returns = returns
+        self.static = returns.startswith("static")
+        self.params = params
+        self.old = old  # defined in old style
+        self.declared = declared  # "none", "empty" or "proto"
+        self.in_header = False
+
+    def type(self):
+        return self.returns.replace("static", "").strip() or "int"
+
+    def narrow(self):
+        return any(written != promoted for written, _, promoted in self.params)
+
+    def call(self):
+        return f"{self.name}({', '.join(value for _, value, _ in self.params)})"
+
+    def declaration(self):
+        storage = "static " if self.static else "extern "
+        if self.declared == "empty":
+            types = ""
+        elif self.old:
+            types = ", ".join(promoted for _, _, promoted in self.params) or "void"
+        else:
+            types = ", ".join(written for written, _, _ in self.params) or "void"
+        name = f"*{self.name}" if self.type() == "char *" else f" {self.name}"
+        return f"{storage}{self.type().rstrip(' *')}{name}({types});"
+
+
+def functions(prefix, count, file):
+    made = []
+    for k in range(count):
+        returns = rng.choice(RETURNS)
+        params = [rng.choice(TYPES) for _ in range(rng.randint(0, 3))]
+        f = Function(f"{prefix}{k}", file, returns, params, rng.random() < 0.8, "none")
+        f.declared = rng.choice(["none", "empty"]) if f.static else rng.choice(["none", "empty", "proto", "empty"])
+        # A definition in prototype form with a narrow type conflicts with a "()" declaration.
+        if not f.old and f.narrow() and f.declared == "empty":
+            f.declared = "proto"
+        f.in_header = not f.static and rng.random() < 0.7
+        made.append(f)
+    # A static function of one name in each file.
+    made.append(Function("helper", file, "static int", [rng.choice(TYPES)], True, "none"))
+    return made
+
+
+def definition(f, callees, macros):
+    names = [f"p{i}" for i in range(len(f.params))]
+    head = f"{f.returns[:-1]}*{f.name}" if f.returns.endswith("char *") else f"{f.returns} {f.name}".strip()
+    lines = []
+    if f.old:
+        lines.append(f"{head}({', '.join(names)})")
+        for (written, _, _), name in zip(f.params, names):
+            if written == "int" and rng.random() < 0.3:
+                continue  # an int left without a declaration
+            pointer = written.endswith("*")
+            register = "register " if not pointer and rng.random() < 0.15 else ""
+            comment = f"  /* the {name} */" if rng.random() < 0.2 else ""
+            declarator = f"{written[:-1].rstrip()} *{name}" if pointer else f"{written} {name}"
+            lines.append(f"    {register}{declarator};{comment}")
+    else:
+        listed = ", ".join(f"{written}{'' if written.endswith('*') else ' '}{name}"
+                           for (written, _, _), name in zip(f.params, names))
+        lines.append(f"{head}({listed or 'void'})")
+    lines.append("{")
+    for callee in callees:
+        if callee.name in macros and rng.random() < 0.3:
+            lines.append(f"    {macros[callee.name]};")
+        elif not callee.static and callee.type() == "int" and rng.random() < 0.2:
+            lines.append(f"    {{ extern int {callee.name}(); {callee.call()}; }}")
+        else:
+            lines.append(f"    {callee.call()};")
+    lines.append(f"    {RETURN_STATEMENTS[f.type()]}")
+    lines.append("}")
+    return "\n".join(lines)
+
+
+def may_call(g, file, defined, declared):
+    """Whether a call of `g` in `file`, where `defined` and `declared` are above, compiles as
+    gnu89 before the conversion."""
+    in_scope = g.name in defined or g.name in declared or (g.in_header and g.declared != "none")
+    if g.static:
+        # Another file's static is out of reach; an undeclared static called above its definition
+        # is implicitly extern first.
+        return g.file == file and in_scope
+    if in_scope:
+        return not (g.file == file and not g.old and g.narrow() and g.name not in defined and g.declared != "proto")
+    # An implicit declaration: "int", and a definition in old style.
+    return g.type() == "int" and g.old
+
+
+a_functions = functions("fa", rng.randint(3, 7), "a")
+b_functions = functions("fb", rng.randint(2, 5), "b")
+everything = a_functions + b_functions
+
+header = ["#ifndef H_H", "#define H_H", "struct pt { int x, y; };", "typedef unsigned char uchar;",
+          "typedef struct pt Point;", "enum color { RED, GREEN };", "extern struct pt origin;", "extern int counter;"]
+header += [f.declaration() for f in everything if f.in_header and f.declared != "none"]
+macros = {}
+for f in everything:
+    if f.in_header and rng.random() < 0.3:
+        macro = f"CALL_{f.name.upper()}"
+        arguments = [f"x{i}" for i in range(len(f.params))]
+        header.append(f"#define {macro}({', '.join(arguments)}) {f.name}({', '.join('(' + a + ')' for a in arguments)})")
+        macros[f.name] = f"{macro}({', '.join(value for _, value, _ in f.params)})"
+header.append("#endif")
+
+
+def source(own, file):
+    lines = ['#include "h.h"']
+    if file == "a":
+        lines += ["struct pt origin;", "int counter;"]
+    order = own[:]
+    rng.shuffle(order)
+    defined, declared = set(), set()
+    for f in order:
+        if f.declared != "none" and not f.in_header and rng.random() < 0.7:
+            lines.append(f.declaration())
+            declared.add(f.name)
+    for f in order:
+        pool = [g for g in everything if g is not f and (g.name != "helper" or g.file == file)]
+        callees = [g for g in rng.sample(pool, min(len(pool), rng.randint(0, 3))) if may_call(g, file, defined, declared)]
+        if pointers and rng.random() < 0.2:
+            targets = [g for g in own if g.name in defined and g.type() == "int" and g.name != "helper"]
+            if targets:
+                lines.append(f"static int (*pointer_{f.name})() = {rng.choice(targets).name};")
+        lines.append(definition(f, callees, macros))
+        defined.add(f.name)
+    return "\n".join(lines) + "\n"
+
+
+os.makedirs(out, exist_ok=True)
+for name, text in (("h.h", "\n".join(header) + "\n"), ("a.c", source(a_functions, "a")),
+                   ("b.c", source(b_functions, "b"))):
+    with open(os.path.join(out, name), "w") as f:
+        f.write(text)
