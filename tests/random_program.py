@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes a small random old-style C program that compiles as gnu89: a header (h.h) and two
-sources (a.c, b.c). It mixes what old code bases do: header declarations with "()" or with the
+"""Writes a small random old-style C program that compiles as gnu89: two headers (types.h, which
+h.h or each source includes, and h.h) and two sources (a.c, b.c). It mixes what old code bases
+do: header declarations with "()" or with the
 promoted types, old-style definitions with narrow parameters (char, short, float, typedef names
 of them), parameters left without a declaration, "register" and comments among the parameter
 declarations, calls above definitions, macros that call, declarations at the start of blocks,
-a static function of one name in both files, and (with pointers on) pointers to functions.
+a static function of one name in both files, a function defined otherwise in each arm of a
+conditional, and (with pointers on) pointers to functions.
 
 Usage: random_program.py SEED OUTDIR [--no-pointers]
 """
@@ -129,8 +131,11 @@ a_functions = functions("fa", rng.randint(3, 7), "a")
 b_functions = functions("fb", rng.randint(2, 5), "b")
 everything = a_functions + b_functions
 
-header = ["#ifndef H_H", "#define H_H", "struct pt { int x, y; };", "typedef unsigned char uchar;",
-          "typedef struct pt Point;", "enum color { RED, GREEN };", "extern struct pt origin;", "extern int counter;"]
+# The types in a header of their own, which h.h includes (or each source includes first).
+types = ["struct pt { int x, y; };", "typedef unsigned char uchar;", "typedef struct pt Point;", "enum color { RED, GREEN };"]
+types_in_sources = rng.random() < 0.3
+header = ["#ifndef H_H", "#define H_H"] + ([] if types_in_sources else ['#include "types.h"'])
+header += ["extern struct pt origin;", "extern int counter;"]
 header += [f.declaration() for f in everything if f.in_header and f.declared != "none"]
 macros = {}
 for f in everything:
@@ -143,7 +148,7 @@ header.append("#endif")
 
 
 def source(own, file):
-    lines = ['#include "h.h"']
+    lines = (['#include "types.h"'] if types_in_sources else []) + ['#include "h.h"']
     if file == "a":
         lines += ["struct pt origin;", "int counter;"]
     order = own[:]
@@ -162,11 +167,15 @@ def source(own, file):
                 lines.append(f"static int (*pointer_{f.name})() = {rng.choice(targets).name};")
         lines.append(definition(f, callees, macros))
         defined.add(f.name)
+    # A function defined otherwise in each arm of a conditional, which no declaration names.
+    if rng.random() < 0.3:
+        lines += ["#ifdef WIDE", f"int arm_{file}(a) long a; {{ return a != 0; }}", "#else",
+                  f"int arm_{file}(a) char a; {{ return a; }}", "#endif", f"int use_arm_{file}() {{ return arm_{file}(1); }}"]
     return "\n".join(lines) + "\n"
 
 
 os.makedirs(out, exist_ok=True)
-for name, text in (("h.h", "\n".join(header) + "\n"), ("a.c", source(a_functions, "a")),
-                   ("b.c", source(b_functions, "b"))):
+for name, text in (("types.h", "\n".join(types) + "\n"), ("h.h", "\n".join(header) + "\n"),
+                   ("a.c", source(a_functions, "a")), ("b.c", source(b_functions, "b"))):
     with open(os.path.join(out, name), "w") as f:
         f.write(text)

@@ -30,11 +30,11 @@ check() {
   echo "compiled $seed" >> "$work/count"
   cp -r "$dir/before" "$dir/after"
   cd "$dir/after"
-  "$declmine" --convert -i h.h a.c b.c 2> /dev/null || echo "FAIL: seed $seed: the conversion failed"
+  "$declmine" --convert -i types.h h.h a.c b.c 2> /dev/null || echo "FAIL: seed $seed: the conversion failed"
   for command in "${compiled[@]}"; do
     $command 2> /dev/null || echo "FAIL: seed $seed: $command no longer compiles"
   done
-  "$declmine" --convert h.h a.c b.c 2> /dev/null | cmp -s - <(cat h.h a.c b.c) ||
+  "$declmine" --convert types.h h.h a.c b.c 2> /dev/null | cmp -s - <(cat types.h h.h a.c b.c) ||
     echo "FAIL: seed $seed: converting again changes it"
 }
 export -f check
