@@ -26,6 +26,8 @@ TYPES = [
     ("char *", '"s"', "char *"), ("struct pt *", "&origin", "struct pt *"), ("uchar", "5", "int"),
     ("Point *", "&origin", "Point *"), ("unsigned", "6u", "unsigned"), ("enum color", "RED", "enum color"),
     ("const char *", '"c"', "const char *"), ("int *", "&counter", "int *"),
+    ("unsigned short", "7", "int"), ("signed char", "8", "int"), ("struct pt", "origin", "struct pt"),
+    ("char []", '"t"', "char *"), ("int (*)()", "pick", "int (*)()"),
 ]
 # Storage class and return type as a definition writes them ("" for implicit int).
 RETURNS = ["", "int", "char *", "void", "long", "static int", "static", "double", "static char"]
@@ -82,6 +84,17 @@ def functions(prefix, count, file):
     return made
 
 
+def declarator(written, name):
+    """A parameter's declaration: its type with its name where the name goes."""
+    if written.endswith("[]"):
+        return f"{written[:-2].rstrip()} {name}[]"
+    if "(*)" in written:
+        return written.replace("(*)", f"(*{name})")
+    if written.endswith("*"):
+        return f"{written[:-1].rstrip()} *{name}"
+    return f"{written} {name}"
+
+
 def definition(f, callees, macros):
     names = [f"p{i}" for i in range(len(f.params))]
     head = f"{f.returns[:-1]}*{f.name}" if f.returns.endswith("char *") else f"{f.returns} {f.name}".strip()
@@ -91,14 +104,12 @@ def definition(f, callees, macros):
         for (written, _, _), name in zip(f.params, names):
             if written == "int" and rng.random() < 0.3:
                 continue  # an int left without a declaration
-            pointer = written.endswith("*")
+            pointer = written.endswith("*") or written.endswith("[]") or "(" in written
             register = "register " if not pointer and rng.random() < 0.15 else ""
             comment = f"  /* the {name} */" if rng.random() < 0.2 else ""
-            declarator = f"{written[:-1].rstrip()} *{name}" if pointer else f"{written} {name}"
-            lines.append(f"    {register}{declarator};{comment}")
+            lines.append(f"    {register}{declarator(written, name)};{comment}")
     else:
-        listed = ", ".join(f"{written}{'' if written.endswith('*') else ' '}{name}"
-                           for (written, _, _), name in zip(f.params, names))
+        listed = ", ".join(declarator(written, name) for (written, _, _), name in zip(f.params, names))
         lines.append(f"{head}({listed or 'void'})")
     lines.append("{")
     for callee in callees:
@@ -135,7 +146,7 @@ everything = a_functions + b_functions
 types = ["struct pt { int x, y; };", "typedef unsigned char uchar;", "typedef struct pt Point;", "enum color { RED, GREEN };"]
 types_in_sources = rng.random() < 0.3
 header = ["#ifndef H_H", "#define H_H"] + ([] if types_in_sources else ['#include "types.h"'])
-header += ["extern struct pt origin;", "extern int counter;"]
+header += ["extern struct pt origin;", "extern int counter;", "extern int pick();"]
 header += [f.declaration() for f in everything if f.in_header and f.declared != "none"]
 macros = {}
 for f in everything:
@@ -150,7 +161,7 @@ header.append("#endif")
 def source(own, file):
     lines = (['#include "types.h"'] if types_in_sources else []) + ['#include "h.h"']
     if file == "a":
-        lines += ["struct pt origin;", "int counter;"]
+        lines += ["struct pt origin;", "int counter;", "int pick() { return 0; }"]
     order = own[:]
     rng.shuffle(order)
     defined, declared = set(), set()
@@ -158,6 +169,11 @@ def source(own, file):
         if f.declared != "none" and not f.in_header and rng.random() < 0.7:
             lines.append(f.declaration())
             declared.add(f.name)
+    # Two "()" declarations in one statement.
+    pair = [f for f in order if f.declared == "empty" and not f.static and not f.in_header and f.name not in declared and f.type() == "int"]
+    if len(pair) >= 2:
+        lines.append(f"extern int {pair[0].name}(), {pair[1].name}();")
+        declared.update({pair[0].name, pair[1].name})
     for f in order:
         pool = [g for g in everything if g is not f and (g.name != "helper" or g.file == file)]
         callees = [g for g in rng.sample(pool, min(len(pool), rng.randint(0, 3))) if may_call(g, file, defined, declared)]
