@@ -52,8 +52,10 @@ class Function:
     def narrow(self):
         return any(written != promoted for written, _, promoted in self.params)
 
-    def call(self):
-        return f"{self.name}({', '.join(value for _, value, _ in self.params)})"
+    def call(self, functions=()):
+        """A call, a function among `functions` (or `pick`) given where a pointer to one goes."""
+        values = [rng.choice(list(functions) + ["pick"]) if value == "pick" else value for _, value, _ in self.params]
+        return f"{self.name}({', '.join(values)})"
 
     def declaration(self):
         storage = "static " if self.static else "extern "
@@ -95,19 +97,27 @@ def declarator(written, name):
     return f"{written} {name}"
 
 
-def definition(f, callees, macros):
+def definition(f, callees, macros, functions):
     names = [f"p{i}" for i in range(len(f.params))]
     head = f"{f.returns[:-1]}*{f.name}" if f.returns.endswith("char *") else f"{f.returns} {f.name}".strip()
     lines = []
     if f.old:
         lines.append(f"{head}({', '.join(names)})")
-        for (written, _, _), name in zip(f.params, names):
-            if written == "int" and rng.random() < 0.3:
-                continue  # an int left without a declaration
+        declared = [(written, name) for (written, _, _), name in zip(f.params, names)
+                    if not (written == "int" and rng.random() < 0.3)]  # an int may go undeclared
+        rng.shuffle(declared)  # in any order
+        while declared:
+            written, name = declared.pop(0)
+            # Another of the same plain type in the same declaration: `char *s, c;` reads so too.
+            group = [name]
+            if rng.random() < 0.4 and not written.endswith(("*", "[]")) and "(" not in written:
+                same = [n for w, n in declared if w == written]
+                group += same
+                declared = [(w, n) for w, n in declared if w != written]
             pointer = written.endswith("*") or written.endswith("[]") or "(" in written
             register = "register " if not pointer and rng.random() < 0.15 else ""
-            comment = f"  /* the {name} */" if rng.random() < 0.2 else ""
-            lines.append(f"    {register}{declarator(written, name)};{comment}")
+            comment = f"  /* the {', '.join(group)} */" if rng.random() < 0.2 else ""
+            lines.append(f"    {register}{', '.join(declarator(written, n) if i == 0 else n for i, n in enumerate(group))};{comment}")
     else:
         listed = ", ".join(declarator(written, name) for (written, _, _), name in zip(f.params, names))
         lines.append(f"{head}({listed or 'void'})")
@@ -116,9 +126,9 @@ def definition(f, callees, macros):
         if callee.name in macros and rng.random() < 0.3:
             lines.append(f"    {macros[callee.name]};")
         elif not callee.static and callee.type() == "int" and rng.random() < 0.2:
-            lines.append(f"    {{ extern int {callee.name}(); {callee.call()}; }}")
+            lines.append(f"    {{ extern int {callee.name}(); {callee.call(functions)}; }}")
         else:
-            lines.append(f"    {callee.call()};")
+            lines.append(f"    {callee.call(functions)};")
     lines.append(f"    {RETURN_STATEMENTS[f.type()]}")
     lines.append("}")
     return "\n".join(lines)
@@ -181,7 +191,11 @@ def source(own, file):
             targets = [g for g in own if g.name in defined and g.type() == "int" and g.name != "helper"]
             if targets:
                 lines.append(f"static int (*pointer_{f.name})() = {rng.choice(targets).name};")
-        lines.append(definition(f, callees, macros))
+        # The functions defined above that return int may be given where a pointer to one goes;
+        # not one in prototype form with a narrow type, which no pointer without parameters
+        # agrees with (a fault that the converted declarations reveal).
+        functions = [g.name for g in own if g.name in defined and g.type() == "int" and (g.old or not g.narrow())]
+        lines.append(definition(f, callees, macros, functions))
         defined.add(f.name)
     # A function defined otherwise in each arm of a conditional, which no declaration names.
     if rng.random() < 0.3:
