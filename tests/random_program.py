@@ -197,6 +197,11 @@ def source(own, file):
         functions = [g.name for g in own if g.name in defined and g.type() == "int" and (g.old or not g.narrow())]
         lines.append(definition(f, callees, macros, functions))
         defined.add(f.name)
+    # A function that returns a pointer to a function, declared with "()" above, called below.
+    if rng.random() < 0.3:
+        narrow = rng.choice(["char", "short", "int", "float"])
+        lines += [f"int (*chooser_{file}())();", f"int (*chooser_{file}(n))() {narrow} n; {{ return n ? pick : 0; }}",
+                  f"int use_chooser_{file}() {{ int (*f)() = chooser_{file}(1); return f != 0; }}"]
     # A function defined otherwise in each arm of a conditional, which no declaration names.
     if rng.random() < 0.3:
         lines += ["#ifdef WIDE", f"int arm_{file}(a) long a; {{ return a != 0; }}", "#else",

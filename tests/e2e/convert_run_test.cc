@@ -26,6 +26,10 @@ const Case CASES[] = {
      "extern int XT(void);\n"
      "#include \"h.h\"\nint write_char(int fd, char c) { return fd + c; }\nTIME make(char *s) { return 0; }\n"
      "TIME getmodified(char *s) { return 1; }\nchar *strsave(char *s) { return s; }\nint XT() { }\n"},
+    // A declarator that returns a pointer to a function gets the types in its inner parentheses.
+    {"FunctionPointerReturnGetsTheTypes", {C, "a.c"}, "",
+     {{"a.c", "typedef int (*sig_t)();\nint (*signal())();\nsig_t signal(s, f) int s; sig_t f; { return f; }\n"}},
+     "typedef int (*sig_t)();\nint (*signal(int, sig_t))();\nsig_t signal(int s, sig_t f) { return f; }\n"},
     // A prototype written with the promoted type gets the narrow one, its names kept.
     {"PromotedTypeGetsTheNarrowOne", {C, "h.h", "a.c"}, "",
      {{"h.h", "char lowc(int);\ndouble scaled(int n, double x);\nint same(int);\n"},
