@@ -73,7 +73,9 @@ void Conversion::plan() {
       run_.note_prototypes(input, true);
       {
         Rewriter rewriter(run_, input, headers_.get());
-        for (const FunctionDeclarator* d : rewriter.left_as_written()) kept = run_.keep_unmatched_definitions(*d, input) || kept;
+        for (const FunctionDeclarator* d : rewriter.left_as_written()) {
+          kept = run_.keep_unmatched_definitions(*d, input, rewriter.left_below_a_call(d)) || kept;
+        }
       }
       run_.note_prototypes(input, false);
     }

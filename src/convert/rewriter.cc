@@ -165,6 +165,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       if (!prototype_above) {
         leave_written(s.in_body ? "a call outside its block, with no declaration in scope, declares it without parameter types"
                                 : "a call above it, with no declaration in scope, declares it without parameter types");
+        below_a_call_.push_back(&d);
         continue;
       }
     }

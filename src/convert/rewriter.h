@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,11 @@ class Rewriter {
   // The declarators of the run's functions in the input's declarations that are left as they are
   // written, though their definitions are in prototype form.
   const std::vector<const FunctionDeclarator*>& left_as_written() const { return left_as_written_; }
+  // Whether `d`, among those, is left below a call with no declaration in scope, which declares
+  // the function without parameter types.
+  bool left_below_a_call(const FunctionDeclarator* d) const {
+    return std::find(below_a_call_.begin(), below_a_call_.end(), d) != below_a_call_.end();
+  }
 
  private:
   // A message about a declaration, whose line is counted as the bytes pass.
@@ -62,6 +68,7 @@ class Rewriter {
   std::vector<Edit> declaration_edits_;  // in the order of their offsets
   std::vector<Left> left_;               // in the order of their offsets
   std::vector<const FunctionDeclarator*> left_as_written_;
+  std::vector<const FunctionDeclarator*> below_a_call_;  // few: a list is enough
   bool to_output_ = true;
   size_t next_edit_ = 0;  // of the findings' edits
   size_t next_declaration_edit_ = 0;

@@ -666,12 +666,15 @@ NameSet RunDefinitions::rewrites_to_match() const {
   return names;
 }
 
-bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file) {
+bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call) {
   bool kept = false;
   for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
     if (is_narrow_rewrite(p.file, p.index) && !keeps_narrow_types(declarator, d.types)) {
-      keep_old_style(p.file, p.index, "a declaration of it is left as it is, which its narrow parameter types would not match");
+      keep_old_style(p.file, p.index,
+                     below_a_call ? "a call of it with no declaration in scope declares it without parameter types, "
+                                    "which its narrow parameter types would not match"
+                                  : "a declaration of it is left as it is, which its narrow parameter types would not match");
       kept = true;
     } else if (d.form == DefinitionForm::PROTOTYPE && rewritten_[p.file][p.index] && qualifies_otherwise(declarator, d.types) &&
                (p.file == file || std::string_view(files[file].path).ends_with(".h"))) {

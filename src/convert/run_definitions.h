@@ -76,8 +76,10 @@ class RunDefinitions {
   // promoted type, or none, or other qualifiers, agrees with an old-style definition alone.
   // Returns whether any was.
   // Other qualifiers count where the declaration may be compiled with the definition: in its
-  // input, or in a header (which the run may not tell who includes).
-  bool keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file);
+  // input, or in a header (which the run may not tell who includes). The message tells where
+  // the declaration is left for a call with no declaration in scope (`below_a_call`), which
+  // declares the function without parameter types.
+  bool keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call);
   // With `noted`, what the prototypes that the plan so far writes in input `file` make known is
   // noted, as for the second reading; without, it is forgotten again.
   void note_prototypes(size_t file, bool noted);

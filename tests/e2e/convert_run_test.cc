@@ -267,8 +267,10 @@ const Case CASES[] = {
      "#include \"h.h\"\nint f() { return put('a'); }\nint g() { extern int put(char); return put('b'); }\n"
      "int f() { extern int set(); return set('a'); }\nint g() { return set('b'); }\n",
      left("a.c", "2", "get", "its definition stays in old style") +
-         "b.c:1: get: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"
-         "b.c:3: set: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n" +
+         "b.c:1: get: left in old style: a call of it with no declaration in scope declares it without parameter types, "
+         "which its narrow parameter types would not match\n"
+         "b.c:3: set: left in old style: a call of it with no declaration in scope declares it without parameter types, "
+         "which its narrow parameter types would not match\n" +
          left("d.c", "1", "set", "its definition stays in old style")},
     // A type that a header of the run declares is known below an include of it, in the header
     // that includes it too, and not above the include, nor in a file that does not include it.
