@@ -121,6 +121,7 @@ TEST(ParameterTypes, QualifiersOfAPointersTarget) {
       {"char *", "int *", false},             {"struct s *", "const struct t *", false},
       {"int (*)(const char *)", "int (*)(char *)", false}, {"char *", "char *", false},
       {"const char *restrict", "const char *", false},      {"char **", "char *", false},
+      {"__const char *", "const char *", false},            {"char *__const *", "char *const *", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(differs_in_qualifiers(c.a, c.b), c.differs) << c.a << " / " << c.b;

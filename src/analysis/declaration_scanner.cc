@@ -70,7 +70,7 @@ bool is_macro_header(const TokenList& declaration) {
 // "static"; it goes before the first word that is none of these, a "*" or the name. A declaration
 // without a name takes it in front where it is a single word. NO_IMPLICIT_INT where a word gives
 // the type.
-size_t implicit_int_index(TokenSpan declaration) {
+size_t implicit_int_index(TokenSpan declaration, bool (*no_type)(void* context, std::string_view word), void* context) {
   const char* texts = token_texts.data();
   size_t name = declaration.size();
   while (name-- > 0) {
@@ -91,8 +91,9 @@ size_t implicit_int_index(TokenSpan declaration) {
     if (t.length == 0) continue;
     if (!is_word_char(texts[t.at])) {
       first_other = i;
-    } else if (!gives_no_type(std::string_view(texts + t.at, t.length))) {
-      return NO_IMPLICIT_INT;
+    } else {
+      std::string_view word(texts + t.at, t.length);
+      if (!gives_no_type(word) && !(no_type != nullptr && no_type(context, word))) return NO_IMPLICIT_INT;
     }
   }
   return first_other;
@@ -209,7 +210,7 @@ void scan(InputStream& in, const ScanSettings& settings, const DefinitionConsume
           // The source gets the "int" only where the words hold a name: a lone word is no name
           // (int(a) { } would become int int(int a) { }, and that again), and neither is a
           // number (which a literal reads as).
-          size_t at = implicit_int_index(declaration);
+          size_t at = implicit_int_index(declaration, consumer->gives_no_type, consumer->context);
           bool named = false;
           for (Token t : declaration) {
             char first = token_texts.first(t);

@@ -41,9 +41,12 @@ struct Definition {
 
 // Where "int" goes among the words before a definition's parameter list when none of them gives
 // its type (the index of the word it goes before), or NO_IMPLICIT_INT. The printer writes it
-// there, and the conversion writes it into the source.
+// there, and the conversion writes it into the source. Besides the words of C that give no type
+// (storage classes, qualifiers), `no_type` may tell of more (called with `context`): the
+// conversion knows the macros of its run that stand for nothing or for a storage class.
 constexpr size_t NO_IMPLICIT_INT = static_cast<size_t>(-1);
-size_t implicit_int_index(TokenSpan declaration);
+size_t implicit_int_index(TokenSpan declaration, bool (*no_type)(void* context, std::string_view word) = nullptr,
+                          void* context = nullptr);
 
 // Sets `found.name` and `found.storage` from the words of `found.declaration`.
 void describe_declaration(Definition& found);
@@ -59,6 +62,8 @@ struct DefinitionConsumer {
   // at the first word given back (its position), when a statement begins with words read again,
   // else at the input's reading position (-1).
   bool tracks_positions = false;
+  // More words that give a definition no type, where "int" is written into the source.
+  bool (*gives_no_type)(void* context, std::string_view word) = nullptr;
   void (*list_opens)(void* context, int64_t offset) = nullptr;
   void (*statement_begins)(void* context, int64_t words_given_back_at) = nullptr;
 };

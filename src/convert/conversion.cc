@@ -25,7 +25,7 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
   SourceWalker walker(survey.listener(), &run_.type_names, &run_.statement_macros);
   survey.watch(&walker);
   Converter converter;
-  converter.start(in, run_.files[input], &walker);
+  converter.start(in, run_.files[input], &walker, &run_);
   DefinitionConsumer consumer = converter.consumer();
   scan_declarations(in, ScanSettings{true}, &consumer);  // static functions are converted too
   if (in.error != 0) return in.error;
@@ -74,7 +74,7 @@ void Conversion::plan() {
       {
         Rewriter rewriter(run_, input, headers_.get());
         for (const FunctionDeclarator* d : rewriter.left_as_written()) {
-          kept = run_.keep_unmatched_definitions(*d, input, rewriter.left_below_a_call(d)) || kept;
+          kept = run_.keep_unmatched_definitions(*d, input, rewriter.left_below_a_call(d), *headers_) || kept;
         }
       }
       run_.note_prototypes(input, false);

@@ -5,6 +5,7 @@
 
 #include "convert/header_rewrite.h"
 #include "convert/parameter_types.h"
+#include "convert/run_definitions.h"
 #include "convert/source_walker.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
@@ -18,9 +19,9 @@ constexpr std::string_view IMPLICIT_INT = "int ";
 
 // The storage class, return type and name of a definition as a prototype writes them, with "int"
 // where no word gives the type.
-std::string head_of(const Definition& found) {
+std::string head_of(const Definition& found, bool (*no_type)(void*, std::string_view), void* context) {
   std::vector<ListToken> tokens;
-  size_t implicit_int = implicit_int_index(found.declaration);
+  size_t implicit_int = implicit_int_index(found.declaration, no_type, context);
   for (size_t i = 0; i < found.declaration.size(); ++i) {
     if (i == implicit_int) tokens.push_back(ListToken{"int", true});
     Token t = found.declaration[i];
@@ -111,8 +112,9 @@ size_t parameter_count(const Definition& found) {
 
 }  // namespace
 
-void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* walker) {
+void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* walker, const RunDefinitions* run) {
   in_ = &in;
+  run_ = run;
   findings_ = &findings;
   walker_ = walker;
   taken_to_ = 0;
@@ -220,6 +222,7 @@ DefinitionConsumer Converter::consumer() {
   DefinitionConsumer consumer;
   consumer.context = this;
   consumer.tracks_positions = true;
+  consumer.gives_no_type = &Converter::gives_no_type;
   consumer.definition = [](void* self, const Definition& found) {
     static_cast<Converter*>(self)->rewrite_definition(found);
   };
@@ -228,6 +231,11 @@ DefinitionConsumer Converter::consumer() {
     static_cast<Converter*>(self)->at_statement(words_given_back_at);
   };
   return consumer;
+}
+
+bool Converter::gives_no_type(void* self, std::string_view word) {
+  const RunDefinitions* run = static_cast<Converter*>(self)->run_;
+  return run != nullptr && run->stands_for_no_type(word);
 }
 
 void Converter::at_statement(int64_t words_given_back_at) {
@@ -240,7 +248,7 @@ void Converter::rewrite_definition(const Definition& found) {
   FileDefinition learnt;
   learnt.name.assign(found.name);
   learnt.is_static = found.storage == StorageClass::STATIC;
-  learnt.head = head_of(found);
+  learnt.head = head_of(found, &Converter::gives_no_type, this);
   learnt.implicit_int = found.implicit_int_at >= 0;
   learnt.statement_begin = found.statement_begin;
   learnt.body_open = found.body_open;

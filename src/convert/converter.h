@@ -139,12 +139,14 @@ struct FileFindings {
 };
 
 class SourceWalker;
+class RunDefinitions;
 
 class Converter {
  public:
   // Begins the first reading of `in`, whose findings go to `findings`, and whose bytes are handed
-  // on to `walker` (may be null).
-  void start(InputStream& in, FileFindings& findings, SourceWalker* walker);
+  // on to `walker` (may be null); the macros of `run` (may be null) that stand for no type are
+  // no words that give a definition its type.
+  void start(InputStream& in, FileFindings& findings, SourceWalker* walker, const RunDefinitions* run);
   // The converter as the consumer of the definitions that the scanner finds in the input: it
   // tracks positions, and is told where lists open and statements begin.
   DefinitionConsumer consumer();
@@ -176,7 +178,10 @@ class Converter {
   std::string_view block_bytes(int64_t begin, int64_t end) const;
   bool holding() const { return hold_from_ >= 0; }
 
+  static bool gives_no_type(void* self, std::string_view word);
+
   InputStream* in_ = nullptr;
+  const RunDefinitions* run_ = nullptr;
   FileFindings* findings_ = nullptr;
   SourceWalker* walker_ = nullptr;
   int64_t taken_to_ = 0;        // every byte before this has been passed on or held

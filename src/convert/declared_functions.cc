@@ -43,7 +43,9 @@ bool read_list(const WalkStatement& s, size_t from, size_t to, std::vector<ListT
 
 }  // namespace
 
-void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const std::vector<Declarator>& declarators) {
+void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const std::vector<Declarator>& declarators,
+                              const std::function<bool(std::string_view)>& gives_no_type_too) {
+  auto no_type = [&](std::string_view word) { return gives_no_type(word) || gives_no_type_too(word); };
   size_t first = this->declarators.size();
   std::vector<ListToken> list;
   std::vector<ListParameter> parameters;
@@ -113,13 +115,13 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   if (this->declarators.size() == first) return;
   bool typed = false;
   for (size_t i = 0; i < specifiers; ++i) {
-    typed = typed || s.tokens[i].kind != WalkToken::NAME || !gives_no_type(s.text(s.tokens[i]));
+    typed = typed || s.tokens[i].kind != WalkToken::NAME || !no_type(s.text(s.tokens[i]));
   }
   // A word between a declarator's "*" and its name (`*FAR f()`) may give the type, as for the
   // definitions' prototypes.
   for (const Declarator& d : declarators) {
     for (size_t i = d.first; d.name != Declarator::NONE && i < d.name; ++i) {
-      typed = typed || (s.tokens[i].kind == WalkToken::NAME && !gives_no_type(s.text(s.tokens[i])));
+      typed = typed || (s.tokens[i].kind == WalkToken::NAME && !no_type(s.text(s.tokens[i])));
     }
   }
   // "int" goes before a name or a "*", never before another mark (`(*fp(a))`), as for definitions.

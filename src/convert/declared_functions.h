@@ -167,8 +167,10 @@ struct FileDeclarations {
   FunctionMacros function_macros;
 
   // Keeps the function declarators of `statement`, whose `declarators` follow `specifiers`
-  // words of storage class and type.
-  void record(const WalkStatement& statement, size_t specifiers, const std::vector<Declarator>& declarators);
+  // words of storage class and type; besides C's words that give no type, those that
+  // `gives_no_type_too` tells of (the run's macros that stand for a storage class) give none.
+  void record(const WalkStatement& statement, size_t specifiers, const std::vector<Declarator>& declarators,
+              const std::function<bool(std::string_view)>& gives_no_type_too);
   std::span<const uint32_t> arms_of(const DeclarationStatement& s) const {
     return std::span<const uint32_t>(arms).subspan(s.arms_at, s.arms_count);
   }

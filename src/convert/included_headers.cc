@@ -1,5 +1,7 @@
 #include "convert/included_headers.h"
 
+#include <algorithm>
+
 namespace {
 
 // A name as a path made plain: "." parts, empty ones and "dir/.." taken out, one "/" between
@@ -79,6 +81,15 @@ int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
     found = static_cast<int64_t>(f);
   }
   return found;
+}
+
+bool IncludedHeaders::may_include(size_t file, size_t header) {
+  if (files_[header].path.empty()) return false;
+  if (found_above(file, INT64_MAX, nullptr, [&](size_t h) { return h == header; })) return true;
+  std::string name = last_part(plain_path(files_[header].path));
+  const FileFindings& findings = files_[file];
+  return std::any_of(findings.includes.begin(), findings.includes.end(),
+                     [&](const FileInclude& include) { return last_part(findings.name_of(include)) == name; });
 }
 
 bool IncludedHeaders::may_know(size_t file, std::string_view name) {

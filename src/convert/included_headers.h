@@ -33,6 +33,10 @@ class IncludedHeaders {
   bool included_above(size_t file, size_t header, int64_t offset, std::span<const uint32_t> arms) {
     return found_above(file, offset, arms, [&](size_t h) { return h == header; });
   }
+  // Whether input `file` may include input `header`: an include of its, or of a header it
+  // includes, names that header, in whatever arms; or one of its own includes is written with the
+  // header's last name part, which the run may not tell apart from others of that name.
+  bool may_include(size_t file, size_t header);
   // Whether input `file` itself, or a header of the run that it includes anywhere, or one that
   // such a header includes in its turn, declares or defines a function `name` in whatever arms
   // of conditionals, or in a body: where none does, a name of the input is none of its.

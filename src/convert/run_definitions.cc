@@ -276,6 +276,15 @@ bool for_each_definition(std::string_view words, Visit visit) {
 
 }  // namespace
 
+bool RunDefinitions::stands_for_no_type(std::string_view word) const {
+  if (object_macros_.find(word, hash<MacroInputs>(word)) == nullptr || type_names.contains(word)) return false;
+  const std::string* words = type_words_.find(word, hash<std::string>(word));
+  if (words == nullptr || *words == "?" || *words == "*") return false;
+  return for_each_definition(*words, [](std::string_view line) {
+    return for_each_word(line, [](std::string_view w) { return gives_no_type(w); });
+  });
+}
+
 void RunDefinitions::note_type_words(std::string_view name, std::string_view words, bool macro, size_t file) {
   // What stands for no type is noted only beside a type it stands for.
   if (words == "?" && type_words_.find(name, hash<std::string>(name)) == nullptr) return;
@@ -378,7 +387,7 @@ void RunDefinitions::spell_out(std::string_view type, int depth, std::string& ou
     const std::string* words = type_words_.find(word, hash<std::string>(word));
     if (depth < 8 && words != nullptr && *words != "?" && *words != "*" && words->find('\n') == std::string::npos) {
       spell_out(*words, depth + 1, out);  // its one definition
-    } else if (word != "const" && word != "volatile") {
+    } else if (!is_qualifier_word(word)) {
       out.append(word);
       out.push_back(' ');
     }
@@ -666,7 +675,8 @@ NameSet RunDefinitions::rewrites_to_match() const {
   return names;
 }
 
-bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call) {
+bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call,
+                                                IncludedHeaders& headers) {
   bool kept = false;
   for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
@@ -677,7 +687,7 @@ bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declar
                                   : "a declaration of it is left as it is, which its narrow parameter types would not match");
       kept = true;
     } else if (d.form == DefinitionForm::PROTOTYPE && rewritten_[p.file][p.index] && qualifies_otherwise(declarator, d.types) &&
-               (p.file == file || std::string_view(files[file].path).ends_with(".h"))) {
+               (p.file == file || headers.may_include(p.file, file))) {
       keep_old_style(p.file, p.index, "a prototype of it gives a pointer's target other qualifiers, which its prototype form would not match");
       kept = true;
     }

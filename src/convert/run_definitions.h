@@ -76,10 +76,11 @@ class RunDefinitions {
   // promoted type, or none, or other qualifiers, agrees with an old-style definition alone.
   // Returns whether any was.
   // Other qualifiers count where the declaration may be compiled with the definition: in its
-  // input, or in a header (which the run may not tell who includes). The message tells where
-  // the declaration is left for a call with no declaration in scope (`below_a_call`), which
-  // declares the function without parameter types.
-  bool keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call);
+  // input, or in a header that its input may include, as `headers` tells. The message tells
+  // where the declaration is left for a call with no declaration in scope (`below_a_call`),
+  // which declares the function without parameter types.
+  bool keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call,
+                                  IncludedHeaders& headers);
   // With `noted`, what the prototypes that the plan so far writes in input `file` make known is
   // noted, as for the second reading; without, it is forgotten again.
   void note_prototypes(size_t file, bool noted);
@@ -161,6 +162,10 @@ class RunDefinitions {
   bool takes_function(std::string_view callee, const std::string& types, int depth) const;
   // Whether `word` is a name that no type has: no keyword, nor a typedef name or macro of the run.
   bool names_no_type(std::string_view word) const;
+  // Whether `word` is a macro without parameters of the run, and no typedef name, each of whose
+  // definitions stands for nothing, attributes, or words that give no type (`#define PUBLIC`,
+  // `#define PRIVATE static`): before a definition's name, it gives it no type.
+  bool stands_for_no_type(std::string_view word) const;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;

@@ -254,7 +254,7 @@ void Survey::statement(const WalkStatement* s) {
   std::vector<Declarator>& declarators = declarators_;
   bool read = read_declarators(*s, specifiers, declarators);
   if (read) {
-    declarations.record(*s, specifiers, declarators);
+    declarations.record(*s, specifiers, declarators, [&](std::string_view word) { return run_.stands_for_no_type(word); });
     for (const Declarator& d : declarators) {
       if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
       std::string_view name = s->text(s->tokens[d.name]);

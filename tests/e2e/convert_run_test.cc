@@ -30,6 +30,17 @@ const Case CASES[] = {
     {"FunctionPointerReturnGetsTheTypes", {C, "a.c"}, "",
      {{"a.c", "typedef int (*sig_t)();\nint (*signal())();\nsig_t signal(s, f) int s; sig_t f; { return f; }\n"}},
      "typedef int (*sig_t)();\nint (*signal(int, sig_t))();\nsig_t signal(int s, sig_t f) { return f; }\n"},
+    // A macro of the run that stands for nothing or for a storage class gives no type: "int" is
+    // written after it. One that stands for a type in another arm may give it.
+    {"ImplicitIntAfterAStorageClassMacro", {C, "h.h", "a.c"}, "",
+     {{"h.h", "#define PUBLIC\n#define PRIVATE static\n#define EXTERN extern\n#ifdef BIG\n#define WORD long\n#else\n"
+              "#define WORD\n#endif\nEXTERN run();\n"},
+      {"a.c", "#include \"h.h\"\nPRIVATE helper();\nPUBLIC run(n) char n; { return helper(); }\n"
+              "PRIVATE helper() { return 0; }\nWORD size(n) int n; { return n; }\n"}},
+     "#define PUBLIC\n#define PRIVATE static\n#define EXTERN extern\n#ifdef BIG\n#define WORD long\n#else\n"
+     "#define WORD\n#endif\nEXTERN int run(char);\n"
+     "#include \"h.h\"\nPRIVATE int helper(void);\nPUBLIC int run(char n) { return helper(); }\n"
+     "PRIVATE int helper() { return 0; }\nWORD size(int n) { return n; }\n"},
     // A prototype written with the promoted type gets the narrow one, its names kept.
     {"PromotedTypeGetsTheNarrowOne", {C, "h.h", "a.c"}, "",
      {{"h.h", "char lowc(int);\ndouble scaled(int n, double x);\nint same(int);\n"},
