@@ -71,6 +71,9 @@ TEST(ParameterTypes, ReadAndSpelled) {
       {"size_t n, ...", "size_t / n | ... / -"},
       {"int a UNUSED", "int UNUSED / a"},
       {"FILE *fp", "FILE * / fp"},
+      // GCC's spellings of the qualifiers are no names.
+      {"char *, __const char *", "char * / - | __const char * / -"},
+      {"__volatile__ int v", "__volatile__ int / v"},
       // A GCC attribute is no part of the type, and neither is a name in its group.
       {"char c __attribute__((unused)), int n", "char / c | int / n"},
       {"int __attribute((mode(HI))) h", "int / h"},
