@@ -6,7 +6,8 @@ promoted types, old-style definitions with narrow parameters (char, short, float
 of them), parameters left without a declaration, "register" and comments among the parameter
 declarations, calls above definitions, macros that call, declarations at the start of blocks,
 a static function of one name in both files, a function defined otherwise in each arm of a
-conditional, and (with pointers on) pointers to functions.
+conditional, storage classes that macros stand for (PUBLIC, PRIVATE), and (with pointers on)
+pointers to functions.
 
 Usage: random_program.py SEED OUTDIR [--no-pointers]
 """
@@ -30,7 +31,8 @@ TYPES = [
     ("char []", '"t"', "char *"), ("int (*)()", "pick", "int (*)()"),
 ]
 # Storage class and return type as a definition writes them ("" for implicit int).
-RETURNS = ["", "int", "char *", "void", "long", "static int", "static", "double", "static char"]
+RETURNS = ["", "int", "char *", "void", "long", "static int", "static", "double", "static char",
+           "PRIVATE", "PRIVATE int", "PUBLIC", "PUBLIC char *"]
 RETURN_STATEMENTS = {"int": "return 0;", "char *": "return 0;", "void": "return;", "long": "return 0;",
                      "double": "return 0;", "char": "return 0;"}
 
@@ -40,14 +42,15 @@ class Function:
         self.name = name
         self.file = file
         self.returns = returns
-        self.static = returns.startswith("static")
+        self.static = returns.startswith(("static", "PRIVATE"))
         self.params = params
         self.old = old  # defined in old style
         self.declared = declared  # "none", "empty" or "proto"
         self.in_header = False
 
     def type(self):
-        return self.returns.replace("static", "").strip() or "int"
+        words = [w for w in self.returns.replace("*", " *").split() if w not in ("static", "PRIVATE", "PUBLIC")]
+        return " ".join(words).replace(" *", " *") or "int"
 
     def narrow(self):
         return any(written != promoted for written, _, promoted in self.params)
@@ -153,7 +156,7 @@ b_functions = functions("fb", rng.randint(2, 5), "b")
 everything = a_functions + b_functions
 
 # The types in a header of their own, which h.h includes (or each source includes first).
-types = ["struct pt { int x, y; };", "typedef unsigned char uchar;", "typedef struct pt Point;", "enum color { RED, GREEN };"]
+types = ["#define PUBLIC", "#define PRIVATE static", "struct pt { int x, y; };", "typedef unsigned char uchar;", "typedef struct pt Point;", "enum color { RED, GREEN };"]
 types_in_sources = rng.random() < 0.3
 header = ["#ifndef H_H", "#define H_H"] + ([] if types_in_sources else ['#include "types.h"'])
 header += ["extern struct pt origin;", "extern int counter;", "extern int pick();"]
