@@ -8,11 +8,6 @@ namespace {
 
 bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
 
-bool is_pointer_qualifier(std::string_view word) {
-  return word == "const" || word == "volatile" || word == "restrict" || word == "__restrict" ||
-         word == "__restrict__" || word == "__const" || word == "__volatile__";
-}
-
 bool is_storage_or_specifier(std::string_view word) {
   return is_type_keyword(word) || gives_no_type(word) || word == "typedef" || word == "_Bool";
 }
@@ -50,7 +45,7 @@ class Reader {
     // declarator that a macro with a list in double parentheses follows, as in
     // "*f PARAMS ((int))").
     auto qualifies = [&](size_t w) {
-      if (is_pointer_qualifier(text(w))) return true;
+      if (qualifier_of(text(w)) != 0) return true;
       return w > 0 && is(w - 1, '*') && is_name(w + 1) && !(is(w + 2, '(') && is(w + 3, '('));
     };
     while (i < count() && (is(i, '*') || is(i, '^') || (is_name(i) && qualifies(i)))) ++i;

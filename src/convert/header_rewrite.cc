@@ -81,14 +81,9 @@ void cut(std::string_view text, std::vector<Piece>& pieces) {
   }
 }
 
-bool is_qualifier(std::string_view word) {
-  return word == "const" || word == "volatile" || word == "restrict" || word == "__restrict" ||
-         word == "__restrict__" || word == "__const" || word == "__volatile__";
-}
-
 // Words that give a parameter no type of their own: a declaration of them alone declares an int.
 bool gives_no_parameter_type(std::string_view word) {
-  return is_qualifier(word) || word == "register" || word == "auto";
+  return qualifier_of(word) != 0 || word == "register" || word == "auto";
 }
 
 bool is_line_comment(std::string_view comment) { return comment.size() > 1 && comment[1] == '/'; }
@@ -186,7 +181,7 @@ size_t read_declarator(const Header& h, size_t t, size_t end, const Listed& list
   // follows, or which follows a "*" and a word follows; never a name of the list.
   auto qualifies = [&](size_t w) {
     if (!h.is_name(w) || listed(w)) return false;
-    if (is_qualifier(h.token(w)) || (w + 1 < end && h.is(w + 1, '*'))) return true;
+    if (qualifier_of(h.token(w)) != 0 || (w + 1 < end && h.is(w + 1, '*'))) return true;
     return w > 0 && h.is(w - 1, '*') && w + 1 < end && h.is_name(w + 1);
   };
   while (t < end && (h.is(t, '*') || qualifies(t))) ++t;

@@ -13,6 +13,10 @@
 #include "convert/conditional_arms.h"
 #include "convert/converter.h"
 
+// Whether a file so named is a header: its name ends in ".h". The conversion reads the headers
+// of a run first, and what they declare is known to the files that include them.
+inline bool is_header_name(std::string_view name) { return name.ends_with(".h"); }
+
 // The inputs of a run that its inputs' "#include" lines name, and the functions those headers
 // declare: a call below such a line is in the scope of their declarations, as a compiler reads
 // the input.

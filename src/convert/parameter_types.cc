@@ -10,14 +10,6 @@ namespace {
 
 bool is(const ListToken& t, std::string_view text) { return t.text == text; }
 
-// Which qualifier `word` is, as a bit of its own (0 for none).
-uint8_t qualifier_bit(std::string_view word) {
-  if (word == "const" || word == "__const" || word == "__const__") return 1;
-  if (word == "volatile" || word == "__volatile" || word == "__volatile__") return 2;
-  if (word == "restrict" || word == "__restrict" || word == "__restrict__") return 4;
-  return 0;
-}
-
 bool is_tag_word(std::string_view word) { return word == "struct" || word == "union" || word == "enum"; }
 
 // Whether a "(" at `at` groups a declarator rather than opening a parameter list: a "*", "^" or
@@ -67,7 +59,7 @@ size_t name_of(std::span<const ListToken> tokens) {
     }
     if (!t.word || (t.text[0] >= '0' && t.text[0] <= '9')) continue;
     ++words;
-    if (is_type_keyword(t.text) || t.text == "register" || qualifier_bit(t.text) != 0) continue;
+    if (is_type_keyword(t.text) || t.text == "register" || qualifier_of(t.text) != 0) continue;
     if (i > 0 && is_tag_word(tokens[i - 1].text)) continue;  // a tag
     // A macro after a declarator: `(*fp) __P((int))`.
     if (i > 0 && is(tokens[i - 1], ")") && i - 1 != attribute_end) continue;
@@ -162,7 +154,7 @@ std::string promoted_type(std::string_view type) {
     for (char c : word) {
       if (!is_word_char(c)) return {};
     }
-    if (qualifier_bit(word) != 0) continue;
+    if (qualifier_of(word) != 0) continue;
     small_integer = small_integer || word == "char" || word == "short";
     bool integer = word == "char" || word == "short" || word == "int" || word == "signed" ||
                    word == "unsigned";
@@ -190,8 +182,6 @@ std::string joined_types(const std::vector<std::string>& types) {
   return out;
 }
 
-bool is_qualifier_word(std::string_view word) { return qualifier_bit(word) != 0; }
-
 namespace {
 
 // A type cut into its levels of indirection, outside parentheses: the qualifiers of each, and
@@ -217,7 +207,7 @@ TypeLevels levels_of(std::string_view type) {
     }
     std::string_view token = type.substr(i, n);
     i += n;
-    uint8_t bit = depth == 0 && n > 1 ? qualifier_bit(token) : 0;
+    uint8_t bit = depth == 0 && n > 1 ? qualifier_of(token) : 0;
     if (bit != 0) {
       levels.qualifiers.back() |= bit;
       continue;

@@ -48,10 +48,6 @@ bool is_attribute(std::span<const ListToken> tokens, size_t at);
 // for float; empty where they change nothing.
 std::string promoted_type(std::string_view type);
 
-// Whether `word` qualifies a type: "const", "volatile", "restrict", or a GCC spelling of one
-// ("__const", "__volatile__", "__restrict").
-bool is_qualifier_word(std::string_view word);
-
 // Whether two parameter types, as `spell_type` spells them, are one type but for the qualifiers
 // ("const", "volatile", "restrict") of what a pointer points to (`DIR *` and `const DIR *`): a
 // prototype that says one and a definition in prototype form that says the other conflict, where

@@ -387,7 +387,7 @@ void RunDefinitions::spell_out(std::string_view type, int depth, std::string& ou
     const std::string* words = type_words_.find(word, hash<std::string>(word));
     if (depth < 8 && words != nullptr && *words != "?" && *words != "*" && words->find('\n') == std::string::npos) {
       spell_out(*words, depth + 1, out);  // its one definition
-    } else if (!is_qualifier_word(word)) {
+    } else if (qualifier_of(word) == 0) {
       out.append(word);
       out.push_back(' ');
     }
@@ -631,13 +631,10 @@ bool RunDefinitions::is_narrow_rewrite(size_t file, size_t index) const {
 
 namespace {
 
-bool names_a_qualifier(std::string_view type) {
-  return type.find("const") != std::string_view::npos || type.find("volatile") != std::string_view::npos ||
-         type.find("restrict") != std::string_view::npos;
-}
-
 bool any_qualified(const std::vector<std::string>& types) {
-  return std::any_of(types.begin(), types.end(), [](const std::string& t) { return names_a_qualifier(t); });
+  return std::any_of(types.begin(), types.end(), [](const std::string& t) {
+    return !for_each_word(t, [](std::string_view word) { return qualifier_of(word) == 0; });
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "convert/conditional_arms.h"
 #include "convert/declarators.h"
+#include "convert/included_headers.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
 
@@ -177,7 +178,7 @@ bool attributes_alone(std::string_view text) {
 }  // namespace
 
 Survey::Survey(RunDefinitions& run, size_t file)
-    : run_(run), file_(file), findings_(run.files[file]), is_header_(findings_.path.ends_with(".h")) {}
+    : run_(run), file_(file), findings_(run.files[file]), is_header_(is_header_name(findings_.path)) {}
 
 WalkListener Survey::listener() {
   WalkListener l;

@@ -19,6 +19,7 @@
 #include "conditions/condition.h"
 #include "conditions/macro_table.h"
 #include "convert/conversion.h"
+#include "convert/included_headers.h"
 #include "driver/options.h"
 #include "driver/usage.h"
 #include "output/printer.h"
@@ -200,11 +201,6 @@ std::vector<size_t> same_files(const std::vector<ConversionInput>& inputs) {
     }
   }
   return same_as;
-}
-
-bool is_header_name(const char* name) {
-  size_t length = strlen(name);
-  return length >= 2 && name[length - 2] == '.' && name[length - 1] == 'h';
 }
 
 // declmine --convert [-i][files ...]: the files (or standard input) with their old-style

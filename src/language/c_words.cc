@@ -25,6 +25,13 @@ bool gives_no_type(std::string_view word) {
   }
 }
 
+uint8_t qualifier_of(std::string_view word) {
+  if (word == "const" || word == "__const") return 1;
+  if (word == "volatile" || word == "__volatile__") return 2;
+  if (word == "restrict" || word == "__restrict" || word == "__restrict__") return 4;
+  return 0;
+}
+
 bool is_macro_name(std::string_view word) {
   if (word.size() < 2) return false;
   for (char c : word) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 // Words of C that the analysis, the printer and the conversion all go by. Every test is exact
@@ -13,6 +14,10 @@ bool is_type_keyword(std::string_view word);
 // definition of nothing but these and its name returns an implicit int: static, extern, auto,
 // register, inline, __inline, __inline__, const, volatile, _Noreturn.
 bool gives_no_type(std::string_view word);
+
+// Which qualifier `word` is, as a bit of its own (1 const, 2 volatile, 4 restrict), or 0 for
+// none: const, volatile, restrict, and GCC's __const, __volatile__, __restrict, __restrict__.
+uint8_t qualifier_of(std::string_view word);
 
 // The compiler extensions that the analysis passes over with their group: __attribute__,
 // __attribute, __declspec, __asm__, __asm. Inline: the analysis asks it of every word.
