@@ -90,14 +90,14 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   std::vector<Edit> edits;
   // Whether every tag and name that a type names is known here, and what its macros stand for:
   // declared above in the input, or by a header of the run included above.
-  std::function<bool(std::string_view, bool)> in_headers = [&](std::string_view word, bool tag) {
-    const std::vector<uint32_t>* headers = headers_ != nullptr ? run_.headers_declaring(word, tag) : nullptr;
-    if (headers == nullptr) return false;
-    return std::any_of(headers->begin(), headers->end(), [&](uint32_t header) {
-      return header != file_ && headers_->included_above(file_, header, s.begin, declarations.arms_of(s));
-    });
-  };
   auto known = [&](std::string_view type) {
+    const std::function<bool(std::string_view, bool)> in_headers = [&](std::string_view word, bool tag) {
+      const std::vector<uint32_t>* headers = headers_ != nullptr ? run_.headers_declaring(word, tag) : nullptr;
+      if (headers == nullptr) return false;
+      return std::any_of(headers->begin(), headers->end(), [&](uint32_t header) {
+        return header != file_ && headers_->included_above(file_, header, s.begin, declarations.arms_of(s));
+      });
+    };
     if (!declarations.knows(type, s.begin, &in_headers)) return false;
     std::string expanded = run_.macro_expansion(type, file_);
     return expanded.empty() || declarations.knows(expanded, s.begin, &in_headers);
