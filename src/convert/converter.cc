@@ -92,6 +92,36 @@ bool reading_lost_its_way(TokenSpan declaration) {
   return !(before == "*" || is_type_keyword(before) || gives_no_type(before));
 }
 
+// The words at depth 0 before the groups that stand right before a definition's list, one after
+// another (`float (c)(a, b)` has one: "float"), back to the group before them or the start. The
+// list once rewritten ends that chain, and it is by this count that the reading of a header whose
+// words it reads again tells a definition's header from more declarations of the list before.
+size_t words_before_chain(TokenSpan declaration) {
+  size_t end = declaration.size();
+  auto text = [&](size_t i) { return token_texts.view(declaration[i]); };
+  auto skip_empty = [&] {
+    while (end > 0 && declaration[end - 1].length == 0) --end;
+  };
+  // Back over the chain: each group closes right where the one after it opens.
+  for (skip_empty(); end > 0 && text(end - 1) == ")"; skip_empty()) {
+    int depth = 0;
+    size_t i = end;
+    while (i-- > 0) {
+      if (text(i) == ")") ++depth;
+      if (text(i) == "(" && --depth == 0) break;
+    }
+    if (i == static_cast<size_t>(-1)) return 0;  // unbalanced: no header the reading knows
+    end = i;
+  }
+  size_t words = 0;
+  for (size_t i = end; i-- > 0;) {
+    if (declaration[i].length == 0) continue;
+    if (text(i) == ")") break;
+    ++words;
+  }
+  return words;
+}
+
 // The parameters that a definition's prototype list declares: "void" alone declares none.
 size_t parameter_count(const Definition& found) {
   size_t commas = 0;
@@ -294,13 +324,14 @@ void Converter::rewrite_definition(const Definition& found) {
   }
   // An old-style header whose words were read again after a list that it does not continue
   // (`int f(int a) g(b) int b; {`): once its declarations' ";" is gone, nothing ends the
-  // statement before it, and a lone word before its list is no definition read again. Nor is a
-  // header rewritten where the reading has lost its way before its list.
-  size_t words = 0;
-  for (Token t : found.declaration) words += t.length != 0;
+  // statement before it, and fewer than two words before the groups its list ends (`g(b)`,
+  // `float (c)(a, b)`) make no definition read again. Nor is a header rewritten where the reading
+  // has lost its way before its list.
   bool lost = reading_lost_its_way(found.declaration);
   bool old_style = found.has_declarations || found.names_only;
-  if (readable && ((statement_given_back_ && found.has_declarations && words < 2) || (lost && old_style))) {
+  bool read_again_otherwise =
+      statement_given_back_ && found.has_declarations && words_before_chain(found.declaration) < 2;
+  if (readable && (read_again_otherwise || (lost && old_style))) {
     leave("the text before it reads as part of its header");
     findings_->definitions.push_back(std::move(learnt));
     release_to(read_to(), false);

@@ -143,6 +143,12 @@ const Case CASES[] = {
     {"BytesNoWordHolds", {C}, "\xfe(\xc2\x80)\xdc(c)(b) int b; { }\n\xfe(\xc2) char \xc2; { }\n", {},
      "\xfe(\xc2\x80)\xdc(c)(b) int b; { }\n\xfe(\xc2) char \xc2; { }\n",
      left("1", "c", "the text before it reads as part of its header") + left("2", "", "it has no name")},
+    // Read again after a list that ends in bytes no identifier holds: one word before the name in
+    // parentheses, which a converted list would follow as more declarations of that list.
+    {"NameInParenthesesReadAgain", {C}, "\xfe(\xc2\x80)float(c)(a,b)b;{mk(n)}mk(n){", {},
+     "\xfe(\xc2\x80)float(c)(a,b)b;{mk(n)}mk(n){",
+     left("1", "c", "the text before it reads as part of its header") +
+         left("1", "mk", "called above it, where the text before its caller reads as part of that one's header")},
     // A number among the words before the list: the reading has lost its way there.
     {"NumberBeforeTheName", {C}, "x 0 t(a) int a; { return a; }\n", {}, "x 0 t(a) int a; { return a; }\n",
      left("1", "t", "the text before it reads as part of its header")},
