@@ -277,6 +277,7 @@ bool for_each_definition(std::string_view words, Visit visit) {
 }  // namespace
 
 bool RunDefinitions::stands_for_no_type(std::string_view word) const {
+  if (is_type_keyword(word)) return false;
   if (object_macros_.find(word, hash<MacroInputs>(word)) == nullptr || type_names.contains(word)) return false;
   const std::string* words = type_words_.find(word, hash<std::string>(word));
   if (words == nullptr || *words == "?" || *words == "*") return false;

@@ -164,7 +164,9 @@ class RunDefinitions {
   bool names_no_type(std::string_view word) const;
   // Whether `word` is a macro without parameters of the run, and no typedef name, each of whose
   // definitions stands for nothing, attributes, or words that give no type (`#define PUBLIC`,
-  // `#define PRIVATE static`): before a definition's name, it gives it no type.
+  // `#define PRIVATE static`): before a definition's name, it gives it no type. A type keyword
+  // never does: where a macro takes it away (`#define int`, `#define char`), the "int" written
+  // would go with it, or follow a type in the other arm (`char int`).
   bool stands_for_no_type(std::string_view word) const;
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.

@@ -41,6 +41,13 @@ const Case CASES[] = {
      "#define WORD\n#endif\nEXTERN int run(char);\n"
      "#include \"h.h\"\nPRIVATE int helper(void);\nPUBLIC int run(char n) { return helper(); }\n"
      "PRIVATE int helper() { return 0; }\nWORD size(int n) { return n; }\n"},
+    // Nor does a type keyword that a macro takes away: the "int" written would go with it, or
+    // follow "char" where the macro is not defined.
+    {"TypeKeywordThatAMacroTakesAway", {C, "h.h", "a.c"}, "",
+     {{"h.h", "#define int\n#ifdef K\n#define char\n#endif\n"},
+      {"a.c", "int v(u) short u; { return u; }\nchar c(u) short u; { return u; }\n"}},
+     "#define int\n#ifdef K\n#define char\n#endif\n"
+     "int v(short u) { return u; }\nchar c(short u) { return u; }\n"},
     // A prototype written with the promoted type gets the narrow one, its names kept.
     {"PromotedTypeGetsTheNarrowOne", {C, "h.h", "a.c"}, "",
      {{"h.h", "char lowc(int);\ndouble scaled(int n, double x);\nint same(int);\n"},
