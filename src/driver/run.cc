@@ -136,7 +136,19 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
     close(fd);
     return fail_on_input(name, error);
   }
+  // A symbolic link stays one: the file it leads to is rewritten, in that file's folder.
   std::string path = name;
+  struct stat link_status;
+  if (lstat(name, &link_status) == 0 && S_ISLNK(link_status.st_mode)) {
+    char* resolved = realpath(name, nullptr);
+    if (resolved == nullptr) {
+      int error = errno;
+      close(fd);
+      return fail_on_input(name, error);
+    }
+    path = resolved;
+    free(resolved);
+  }
   size_t slash = path.rfind('/');
   temporary_path =
       (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".declmine-XXXXXX";
@@ -161,7 +173,7 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   if (error == 0 && (fchmod(out, status.st_mode & 07777) != 0 || fsync(out) != 0)) error = errno;
   if (close(out) != 0 && error == 0) error = errno;
   if (error != 0) return fail_in_place(name, error);
-  if (rename(temporary_path.c_str(), name) != 0) return fail_in_place(name, errno);
+  if (rename(temporary_path.c_str(), path.c_str()) != 0) return fail_in_place(name, errno);
   temporary_path.clear();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The rewrite of old-style definitions in prototype form (--convert), to standard output and in
 // place.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -290,6 +291,30 @@ TEST(ConvertInPlace, FileNamedTwiceIsConvertedOnce) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.files["a.c"].content, "int f(char a) { return a; }\nint g() { return f(1); }\n");
   EXPECT_EQ(outcome.files["b.c"].content, "int h() { return f(2); }\n");
+}
+
+// A symbolic link named alone stays a link too: the file it leads to is rewritten, in its own
+// folder.
+TEST(ConvertInPlace, SymbolicLinkStaysALink) {
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "-i", "sub/l.c"},
+      .files = {{"a.c", "f(a) char a; { return a; }\n"}},
+      .prepare = [](const std::string& dir) {
+        if (mkdir((dir + "/sub").c_str(), 0755) != 0 || symlink("../a.c", (dir + "/sub/l.c").c_str()) != 0) abort();
+      },
+      .restore = [](const std::string& dir) {
+        struct stat status;
+        EXPECT_EQ(lstat((dir + "/sub/l.c").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+        DIR* sub = opendir((dir + "/sub").c_str());
+        size_t entries = 0;
+        while (readdir(sub) != nullptr) ++entries;
+        closedir(sub);
+        EXPECT_EQ(entries, 3u);  // ".", ".." and the link: no file left beside it
+      }});
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.files["a.c"].content, "int f(char a) { return a; }\n");
 }
 
 // To standard output, it is written for each of its names, with its messages.
