@@ -1,6 +1,9 @@
 #include "driver/run.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +222,14 @@ std::vector<size_t> same_files(const std::vector<ConversionInput>& inputs) {
 // definitions in prototype form, to standard output one after another, or in place. Every input
 // is read first, headers before the others, and then each is written.
 int run_conversion(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // What the run learns of every input is kept to its end, in tables that grow by doubling: taken
+  // from the heap and kept there, the memory one gives up serves the next, where a table of its
+  // own mapped for each (and given back) has every page of it faulted in afresh.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+#endif
   int next = 2;
   bool in_place = false;
   for (; next < argc && argv[next][0] == '-'; ++next) {
