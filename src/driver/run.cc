@@ -255,7 +255,11 @@ int run_conversion(int argc, char** argv) {
   std::vector<size_t> last_named(inputs.size());
   for (size_t i = 0; i < inputs.size(); ++i) last_named[same_as[i]] = i;
 
-  Conversion conversion(inputs.size());
+  // What the run learnt lasts to the process's end, which gives its memory back at once: taken
+  // apart piece by piece, its tables would cost a few percent of the run for nothing.
+  static Conversion* learnt = nullptr;
+  learnt = new Conversion(inputs.size());
+  Conversion& conversion = *learnt;
   std::vector<size_t> order;
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (same_as[i] == i && is_header_name(inputs[i].name)) order.push_back(i);
