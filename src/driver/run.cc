@@ -4,6 +4,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,11 +65,33 @@ int scan_input(int fd, const ScanSettings& settings, const DefinitionConsumer* c
   return in.error;
 }
 
-// The temporary file an in-place conversion writes, removed where the run fails.
+// The temporary file an in-place conversion writes, removed where the run fails. While it is
+// there, `temporary_for_signal` names it too, for a signal that ends the run.
 std::string temporary_path;
+const char* volatile temporary_for_signal = nullptr;
 void remove_temporary_file() {
+  temporary_for_signal = nullptr;
   if (!temporary_path.empty()) unlink(temporary_path.c_str());
   temporary_path.clear();
+}
+
+// A signal that ends an in-place run takes its temporary file with it, then ends the run as it
+// would have.
+void end_on_signal(int signal_number) {
+  if (const char* path = temporary_for_signal) unlink(path);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void remove_temporary_file_on_signals() {
+  for (int signal_number : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) {
+    struct sigaction action {};
+    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;  // ignored stays so
+    action.sa_handler = end_on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(signal_number, &action, nullptr);
+  }
 }
 
 // Ends an in-place conversion that failed on `name`: its temporary file goes, the file stays as
@@ -162,6 +185,7 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
     close(fd);
     return fail_on_input(name, error);
   }
+  temporary_for_signal = temporary_path.c_str();
   set_output_descriptor(out, name, remove_temporary_file);
   int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, true, false);
   close(fd);
@@ -177,6 +201,7 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   if (close(out) != 0 && error == 0) error = errno;
   if (error != 0) return fail_in_place(name, error);
   if (rename(temporary_path.c_str(), path.c_str()) != 0) return fail_in_place(name, errno);
+  temporary_for_signal = nullptr;
   temporary_path.clear();
   return 0;
 }
@@ -239,6 +264,7 @@ int run_conversion(int argc, char** argv) {
     }
   }
   if (in_place && next == argc) return report_usage();  // -i needs files to rewrite
+  if (in_place) remove_temporary_file_on_signals();
   std::vector<ConversionInput> inputs;
   if (next == argc) {
     int copy = copy_input(STDIN_FILENO);

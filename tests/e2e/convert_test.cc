@@ -4,10 +4,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/harness.h"
 
@@ -315,6 +321,63 @@ TEST(ConvertInPlace, SymbolicLinkStaysALink) {
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.files["a.c"].content, "int f(char a) { return a; }\n");
+}
+
+// A signal that ends an in-place run while it writes a file takes the run's new file with it,
+// and the file stays as it was. The run is held there by its messages, which fill a pipe that
+// nobody reads.
+TEST(ConvertInPlace, SignalLeavesNoFileOfTheRunBehind) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGPIPE}) {
+    char folder[] = "/tmp/declmine-signal-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string dir = folder;
+    std::string text = "g(b) char b; { }\n";
+    for (int i = 0; i < 4000; ++i) text += "f" + std::to_string(i) + "(a) int a; int x; { }\n";
+    {
+      FILE* file = fopen((dir + "/a.c").c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      fputs(text.c_str(), file);
+      fclose(file);
+    }
+    int messages[2];
+    ASSERT_EQ(pipe(messages), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(folder) != 0 || dup2(messages[1], 2) < 0) _exit(127);
+      close(messages[0]);
+      close(messages[1]);
+      execl(DECLMINE_BINARY, "declmine", "--convert", "-i", "a.c", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(messages[1]);
+    // The run's new file, once it is there.
+    auto files_of_the_run = [&] {
+      std::vector<std::string> found;
+      DIR* listing = opendir(folder);
+      while (dirent* entry = readdir(listing)) {
+        if (std::string_view(entry->d_name).starts_with(".declmine-")) found.emplace_back(entry->d_name);
+      }
+      closedir(listing);
+      return found;
+    };
+    for (int wait = 0; wait < 1000 && files_of_the_run().empty(); ++wait) usleep(10000);
+    EXPECT_EQ(files_of_the_run().size(), 1u);
+    kill(pid, signal_number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(messages[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+    EXPECT_TRUE(files_of_the_run().empty()) << signal_number;
+    FILE* file = fopen((dir + "/a.c").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    std::string after;
+    for (int c; (c = fgetc(file)) != EOF;) after.push_back(static_cast<char>(c));
+    fclose(file);
+    EXPECT_EQ(after, text);
+    unlink((dir + "/a.c").c_str());
+    rmdir(folder);
+  }
 }
 
 // To standard output, it is written for each of its names, with its messages.
