@@ -207,6 +207,7 @@ void scan(InputStream& in, const ScanSettings& settings, const DefinitionConsume
                                 is_macro_header(declaration);
         if constexpr (tracked) {
           found.statement_begin = statement_begin;
+          if (consumer->body_found != nullptr) consumer->body_found(consumer->context, found.body_open);
           // The source gets the "int" only where the words hold a name: a lone word is no name
           // (int(a) { } would become int int(int a) { }, and that again), and neither is a
           // number (which a literal reads as).

@@ -66,4 +66,6 @@ struct DefinitionConsumer {
   bool (*gives_no_type)(void* context, std::string_view word) = nullptr;
   void (*list_opens)(void* context, int64_t offset) = nullptr;
   void (*statement_begins)(void* context, int64_t words_given_back_at) = nullptr;
+  // A definition's body opens at `offset`: told before anything is asked about that definition.
+  void (*body_found)(void* context, int64_t offset) = nullptr;
 };

@@ -148,6 +148,7 @@ void Converter::start(InputStream& in, FileFindings& findings, SourceWalker* wal
   findings_ = &findings;
   walker_ = walker;
   taken_to_ = 0;
+  walked_to_ = 0;
   newline_taken_ = false;
   last_taken_ = 0;
   hold_from_ = -1;
@@ -174,7 +175,7 @@ std::string_view Converter::block_bytes(int64_t begin, int64_t end) const {
 void Converter::take_block_up_to(int64_t offset) {
   if (offset <= taken_to_) return;
   std::string_view bytes = block_bytes(taken_to_, offset);
-  if (walker_ != nullptr) walker_->feed(bytes.data(), bytes.size(), taken_to_);
+  walk_up_to(offset);
   if (!newline_taken_) {
     size_t newline = bytes.find('\n');
     if (newline != std::string_view::npos) {
@@ -189,6 +190,13 @@ void Converter::take_block_up_to(int64_t offset) {
     pass_on(bytes, taken_to_);
   }
   taken_to_ = offset;
+}
+
+void Converter::walk_up_to(int64_t offset) {
+  if (walker_ == nullptr || offset <= walked_to_) return;
+  std::string_view bytes = block_bytes(walked_to_, offset);
+  walker_->feed(bytes.data(), bytes.size(), walked_to_);
+  walked_to_ = offset;
 }
 
 void Converter::pass_on(std::string_view bytes, int64_t offset) {
@@ -260,6 +268,7 @@ DefinitionConsumer Converter::consumer() {
   consumer.statement_begins = [](void* self, int64_t words_given_back_at) {
     static_cast<Converter*>(self)->at_statement(words_given_back_at);
   };
+  consumer.body_found = [](void* self, int64_t offset) { static_cast<Converter*>(self)->walk_up_to(offset); };
   return consumer;
 }
 

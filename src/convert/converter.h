@@ -171,6 +171,10 @@ class Converter {
   void release_to(int64_t offset, bool keep_holding);
   static void take_block(void* self, const InputStream& in);
   void take_block_up_to(int64_t offset);
+  // Hands the walker the input's bytes up to `offset` (those it has not had yet, which are in the
+  // buffer). What the conversion asks of a definition's header it asks the walk once that has
+  // come to the body's "{": not where a refill of a buffer of some size happened to leave it.
+  void walk_up_to(int64_t offset);
   // Bytes of the output as it will be, up to a rewritten list: kept for aligning the list.
   // `offset` is where they stand in the input, or -1 for text the conversion writes.
   void pass_on(std::string_view bytes, int64_t offset);
@@ -185,6 +189,7 @@ class Converter {
   FileFindings* findings_ = nullptr;
   SourceWalker* walker_ = nullptr;
   int64_t taken_to_ = 0;        // every byte before this has been passed on or held
+  int64_t walked_to_ = 0;       // and every byte before this has been handed to the walker
   bool newline_taken_ = false;  // a newline is among those bytes
   char last_taken_ = 0;         // the last of them
   int64_t hold_from_ = -1;      // the first byte held, or -1 when nothing is held
