@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/parameter_parser.h"
 #include "convert/header_rewrite.h"
 #include "convert/parameter_types.h"
 #include "convert/run_definitions.h"
@@ -92,32 +93,64 @@ bool reading_lost_its_way(TokenSpan declaration) {
   return !(before == "*" || is_type_keyword(before) || gives_no_type(before));
 }
 
-// The words at depth 0 before the groups that stand right before a definition's list, one after
-// another (`float (c)(a, b)` has one: "float"), back to the group before them or the start. The
-// list once rewritten ends that chain, and it is by this count that the reading of a header whose
-// words it reads again tells a definition's header from more declarations of the list before.
-size_t words_before_chain(TokenSpan declaration) {
-  size_t end = declaration.size();
-  auto text = [&](size_t i) { return token_texts.view(declaration[i]); };
-  auto skip_empty = [&] {
-    while (end > 0 && declaration[end - 1].length == 0) --end;
-  };
-  // Back over the chain: each group closes right where the one after it opens.
-  for (skip_empty(); end > 0 && text(end - 1) == ")"; skip_empty()) {
-    int depth = 0;
-    size_t i = end;
-    while (i-- > 0) {
-      if (text(i) == ")") ++depth;
-      if (text(i) == "(" && --depth == 0) break;
+// Whether the reading reads a header that it read again after a list it does not continue (a
+// glued macro call's) as a definition again once converted. With its declarations' ";" gone,
+// the words from the statement's start and then the converted list are more declarations of
+// that list, until the body's "{": there only such an open declaration as ends with a group, and
+// has two words or more at its depth 0 before the groups that end it (`int g(int b)`; not
+// `g(int b)` nor `float (c)(int a, int b)`), and that has no more words than the reading keeps,
+// is given back as a definition. `list_words`: those of the converted list, or 0 while they are
+// not known. The words are counted as the open declaration counts them.
+bool read_again_once_converted(TokenSpan declaration, size_t list_words) {
+  constexpr size_t NONE = static_cast<size_t>(-1);
+  if (declaration.size() + list_words + 2 > OpenDeclaration::OPEN_DECLARATION_LIMIT) return false;
+  int64_t depth = 0;
+  size_t at = 0;
+  size_t group_end = NONE;
+  size_t words_after_group = 0;
+  size_t words_before_chain = 0;
+  auto add = [&](char first, bool empty) {
+    if (first == '(' && depth++ == 0 && (group_end == NONE || words_after_group != 0)) {
+      words_before_chain = words_after_group;
     }
-    if (i == static_cast<size_t>(-1)) return 0;  // unbalanced: no header the reading knows
-    end = i;
+    if (!empty && depth == 0) ++words_after_group;
+    if (first == ')' && --depth == 0) {
+      group_end = at;
+      words_after_group = 0;
+    }
+    ++at;
+    return depth >= 0;  // a ")" that closes nothing: the declaration is not balanced
+  };
+  for (Token t : declaration) {
+    if (!add(t.length != 0 ? token_texts.first(t) : '\0', t.length == 0)) return false;
   }
+  add('(', false);
+  add(')', false);
+  return depth == 0 && group_end == at - 1 && words_before_chain >= 2;
+}
+
+// The words of a converted list, as the reading counts them: each name or number one, each
+// other byte one, blanks and comments none. No fewer than the reading counts.
+size_t list_words(std::string_view text) {
   size_t words = 0;
-  for (size_t i = end; i-- > 0;) {
-    if (declaration[i].length == 0) continue;
-    if (text(i) == ")") break;
-    ++words;
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      size_t close = text.find("*/", i + 2);
+      i = close == std::string_view::npos ? text.size() : close + 2;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      size_t newline = text.find('\n', i);
+      i = newline == std::string_view::npos ? text.size() : newline + 1;
+    } else if (is_whitespace(c)) {
+      ++i;
+    } else {
+      ++words;
+      if (is_word_char(c)) {
+        while (i < text.size() && is_word_char(text[i])) ++i;
+      } else {
+        ++i;
+      }
+    }
   }
   return words;
 }
@@ -331,16 +364,10 @@ void Converter::rewrite_definition(const Definition& found) {
     release_to(read_to(), false);
     return;
   }
-  // An old-style header whose words were read again after a list that it does not continue
-  // (`int f(int a) g(b) int b; {`): once its declarations' ";" is gone, nothing ends the
-  // statement before it, and fewer than two words before the groups its list ends (`g(b)`,
-  // `float (c)(a, b)`) make no definition read again. Nor is a header rewritten where the reading
-  // has lost its way before its list.
+  // No header is rewritten where the reading has lost its way before its list.
   bool lost = reading_lost_its_way(found.declaration);
   bool old_style = found.has_declarations || found.names_only;
-  bool read_again_otherwise =
-      statement_given_back_ && found.has_declarations && words_before_chain(found.declaration) < 2;
-  if (readable && (read_again_otherwise || (lost && old_style))) {
+  if (readable && lost && old_style) {
     leave("the text before it reads as part of its header");
     findings_->definitions.push_back(std::move(learnt));
     release_to(read_to(), false);
@@ -396,6 +423,14 @@ void Converter::rewrite_definition(const Definition& found) {
         !std::all_of(rewrite.types.begin(), rewrite.types.end(), is_type_text)) {
       rewrite.outcome = HeaderRewrite::LEFT;
       rewrite.reason = "a declaration it cannot split";
+    }
+    // Nor one whose words were read again after a list that it does not continue (`int f(int a)
+    // g(b) int b; {`), where the reading would not read them again once converted: with its
+    // declarations' ";" gone, nothing ends the statement before it.
+    if (rewrite.outcome == HeaderRewrite::REWRITTEN && statement_given_back_ && found.has_declarations &&
+        !read_again_once_converted(found.declaration, list_words(rewrite.text))) {
+      rewrite.outcome = HeaderRewrite::LEFT;
+      rewrite.reason = "the text before it reads as part of its header";
     }
     if (rewrite.outcome == HeaderRewrite::NO_DEFINITION) {
       release_to(read_to(), false);  // as written, and nothing of it is known
