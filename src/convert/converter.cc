@@ -99,8 +99,8 @@ bool reading_lost_its_way(TokenSpan declaration) {
 // that list, until the body's "{": there only such an open declaration as ends with a group, and
 // has two words or more at its depth 0 before the groups that end it (`int g(int b)`; not
 // `g(int b)` nor `float (c)(int a, int b)`), and that has no more words than the reading keeps,
-// is given back as a definition. `list_words`: those of the converted list, or 0 while they are
-// not known. The words are counted as the open declaration counts them.
+// is given back as a definition. `list_words`: those of the converted list. The words are
+// counted as the open declaration counts them.
 bool read_again_once_converted(TokenSpan declaration, size_t list_words) {
   constexpr size_t NONE = static_cast<size_t>(-1);
   if (declaration.size() + list_words + 2 > OpenDeclaration::OPEN_DECLARATION_LIMIT) return false;
