@@ -86,7 +86,8 @@ void end_on_signal(int signal_number) {
 void remove_temporary_file_on_signals() {
   for (int signal_number : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) {
     struct sigaction action {};
-    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;  // ignored stays so
+    // One that the run was started with ignored stays so.
+    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
     action.sa_handler = end_on_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
@@ -284,6 +285,7 @@ int run_conversion(int argc, char** argv) {
   // What the run learnt lasts to the process's end, which gives its memory back at once: taken
   // apart piece by piece, its tables would cost a few percent of the run for nothing.
   static Conversion* learnt = nullptr;
+  delete learnt;  // that of a run before, where the process makes more than one
   learnt = new Conversion(inputs.size());
   Conversion& conversion = *learnt;
   std::vector<size_t> order;
