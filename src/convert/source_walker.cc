@@ -259,7 +259,12 @@ void SourceWalker::file_level_token(const WalkToken& t, std::string_view text) {
   if (t.kind == WalkToken::MARK) {
     switch (t.mark) {
       case '(': ++statement_parens_; break;
-      case ')': --statement_parens_; break;
+      // One that closes nothing (the walk has lost its way before it) counts for no depth: a "="
+      // between the parentheses of a group after it makes no initializer of the body that
+      // follows, which the analysis may well take for a definition's.
+      case ')':
+        if (statement_parens_ > 0) --statement_parens_;
+        break;
       case '=':
         if (statement_parens_ == 0) statement_assigns_ = true;
         break;
