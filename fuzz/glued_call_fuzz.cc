@@ -137,8 +137,9 @@ bool lacks_only_an_int(const std::string& text, const std::string& full, std::st
 // Whether `glued` is `alone` (which begins with its newline) with the prototypes written on lines
 // of their own before the definition moved before the call: they go before the statement that
 // holds the calling definition, and the call's words are part of it. Where a prototype's line
-// begins (and so which newlines and copied indentation are written around it) may differ: blanks
-// and newlines are not compared.
+// begins (and so which newlines and copied indentation are written around it, and whether its
+// line ends as a line with a carriage return before it does) may differ: blanks, carriage
+// returns and newlines are not compared.
 bool prototypes_before_the_call(const std::string& glued, const std::string& alone) {
   size_t call = glued.find("M (x)\n");
   if (call == std::string::npos || call < 2 || glued[call - 1] != '\n' || glued[call - 2] != ';') return false;
@@ -151,7 +152,7 @@ bool prototypes_before_the_call(const std::string& glued, const std::string& alo
   auto without_blanks = [](const std::string& text) {
     std::string kept;
     for (char c : text) {
-      if (c != '\n' && c != ' ' && c != '\t') kept += c;
+      if (c != '\n' && c != '\r' && c != ' ' && c != '\t') kept += c;
     }
     return kept;
   };
