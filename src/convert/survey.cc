@@ -607,8 +607,12 @@ void Survey::finish() {
     // list of names alone, with no declarations, after more than macro calls glued onto its header
     // or after a "}" that closes nothing: with types, it may read as a declaration of a header
     // before it.
+    // So does one whose own statement, as the walk reads it, is tangled before its list (an "="
+    // or a ")" at its depth 0, or a "(" open around the list): the walk would read the body after
+    // it, once converted, as an initializer.
     bool begun_before = holding < d.statement_begin;
-    if ((begun_before && (tangled_before(holding, d.statement_begin) ||
+    if ((!begun_before && tangled_before(holding, rewritten - 1)) ||
+        (begun_before && (tangled_before(holding, d.statement_begin) ||
                           std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding))) ||
         (d.names_alone && ((begun_before && d.statement_begin > leading_calls_end(holding)) ||
                            std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), holding)))) {
