@@ -606,10 +606,9 @@ void Survey::finish() {
     // call the walk took for a declarator): once rewritten, the statement declares nothing. And a
     // list of names alone, with no declarations, after more than macro calls glued onto its header
     // or after a "}" that closes nothing: with types, it may read as a declaration of a header
-    // before it.
-    // So does one whose own statement, as the walk reads it, is tangled before its list (an "="
-    // or a ")" at its depth 0, or a "(" open around the list): the walk would read the body after
-    // it, once converted, as an initializer.
+    // before it. And so does one whose own statement the walk reads as tangled before its list
+    // (braces, an "=" or a ")" at its depth 0, or a "(" open around the list): once it is
+    // converted, the walk would read the body after it as an initializer.
     bool begun_before = holding < d.statement_begin;
     if ((!begun_before && tangled_before(holding, rewritten - 1)) ||
         (begun_before && (tangled_before(holding, d.statement_begin) ||
