@@ -322,7 +322,7 @@ void RunDefinitions::note_type_words(std::string_view name, std::string_view wor
   }
 }
 
-RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, int depth) const {
+RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, int depth, size_t& budget) const {
   if (!promoted_type(type).empty()) return Promotion::NARROW;
   for (char c : type) {
     if (!is_word_char(c) && !is_whitespace(c)) return Promotion::WIDE;  // a pointer, array or function
@@ -330,6 +330,11 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
   bool wide = false;
   bool unknown = false;
   bool narrow = !for_each_word(type, [&](std::string_view word) {
+    if (budget == 0) {
+      unknown = true;
+      return true;
+    }
+    --budget;
     if (word == "const" || word == "volatile" || word == "register" || is_register_macro(word)) return true;
     if (word == "char" || word == "short" || word == "float") return false;
     if (is_type_keyword(word) || word == "_Bool") {  // int, long, double, signed, unsigned, a tag
@@ -345,7 +350,7 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
     // What each of its definitions stands for (nothing, for a macro such as UNUSED).
     return for_each_definition(*words, [&](std::string_view definition) {
       if (definition.empty()) return true;
-      Promotion inner = promotion_of(definition, depth + 1);
+      Promotion inner = promotion_of(definition, depth + 1, budget);
       wide = wide || inner == Promotion::WIDE;
       unknown = unknown || inner == Promotion::UNKNOWN;
       return inner != Promotion::NARROW;
@@ -355,7 +360,10 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
   return unknown || !wide ? Promotion::UNKNOWN : Promotion::WIDE;
 }
 
-bool RunDefinitions::may_be_narrow(std::string_view type) const { return promotion_of(type, 0) != Promotion::WIDE; }
+bool RunDefinitions::may_be_narrow(std::string_view type) const {
+  size_t budget = WORD_BUDGET;
+  return promotion_of(type, 0, budget) != Promotion::WIDE;
+}
 
 bool RunDefinitions::is_object_macro(std::string_view name, size_t file) const {
   const MacroInputs* inputs = object_macros_.find(name, hash<MacroInputs>(name));
@@ -363,11 +371,13 @@ bool RunDefinitions::is_object_macro(std::string_view name, size_t file) const {
          (inputs->first == file || std::find(inputs->more.begin(), inputs->more.end(), file) != inputs->more.end());
 }
 
-void RunDefinitions::expand(std::string_view type, size_t file, int depth, std::string& out) const {
+void RunDefinitions::expand(std::string_view type, size_t file, int depth, std::string& out, size_t& budget) const {
   for_each_word(type, [&](std::string_view word) {
+    if (budget == 0) return false;
+    --budget;
     const std::string* words = is_object_macro(word, file) ? type_words_.find(word, hash<std::string>(word)) : nullptr;
     if (depth < 8 && words != nullptr && *words != "?") {
-      expand(*words, file, depth + 1, out);  // each of its definitions, one after the other
+      expand(*words, file, depth + 1, out, budget);  // each of its definitions, one after the other
     } else if (!gives_no_type(word) && word != "register" && !is_register_macro(word)) {
       out.append(word);
       out.push_back(' ');
@@ -379,15 +389,18 @@ void RunDefinitions::expand(std::string_view type, size_t file, int depth, std::
 std::string RunDefinitions::macro_expansion(std::string_view type, size_t file) const {
   bool any = !for_each_word(type, [&](std::string_view word) { return !is_object_macro(word, file); });
   std::string out;
-  if (any) expand(type, file, 0, out);
+  size_t budget = WORD_BUDGET;
+  if (any) expand(type, file, 0, out, budget);
   return out;
 }
 
-void RunDefinitions::spell_out(std::string_view type, int depth, std::string& out) const {
+void RunDefinitions::spell_out(std::string_view type, int depth, std::string& out, size_t& budget) const {
   for_each_word(type, [&](std::string_view word) {
+    if (budget == 0) return false;
+    --budget;
     const std::string* words = type_words_.find(word, hash<std::string>(word));
     if (depth < 8 && words != nullptr && *words != "?" && *words != "*" && words->find('\n') == std::string::npos) {
-      spell_out(*words, depth + 1, out);  // its one definition
+      spell_out(*words, depth + 1, out, budget);  // its one definition
     } else if (qualifier_of(word) == 0) {
       out.append(word);
       out.push_back(' ');
@@ -404,9 +417,10 @@ bool RunDefinitions::same_type(std::string_view a, std::string_view b) const {
     }
   }
   std::string spelt_a, spelt_b;
-  spell_out(a, 0, spelt_a);
-  spell_out(b, 0, spelt_b);
-  return spelt_a == spelt_b;
+  size_t budget_a = WORD_BUDGET, budget_b = WORD_BUDGET;
+  spell_out(a, 0, spelt_a, budget_a);
+  spell_out(b, 0, spelt_b, budget_b);
+  return budget_a != 0 && budget_b != 0 && spelt_a == spelt_b;
 }
 
 bool RunDefinitions::keeps_narrow_types(const FunctionDeclarator& declarator, const std::vector<std::string>& types) const {

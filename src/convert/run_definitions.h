@@ -198,8 +198,13 @@ class RunDefinitions {
   std::string prototype_of(const FileDefinition& d) const;
 
   enum class Promotion : uint8_t { WIDE, NARROW, UNKNOWN };
-  Promotion promotion_of(std::string_view type, int depth) const;
-  void spell_out(std::string_view type, int depth, std::string& out) const;
+  // The words these walks through what macros and typedef names stand for may visit, for one
+  // question: they nest eight deep, so a few definitions that each name the next many times
+  // (`#define A B B B B`) would otherwise make the walk grow as a power of their length. Past
+  // it, the answer is what is not known (a type that may be narrow, or two types not the same).
+  static constexpr size_t WORD_BUDGET = 1 << 16;
+  Promotion promotion_of(std::string_view type, int depth, size_t& budget) const;
+  void spell_out(std::string_view type, int depth, std::string& out, size_t& budget) const;
   NameTable<std::string> type_words_;
   // Of the names of type_words_ that macros have, the inputs that define each.
   struct MacroInputs {
@@ -208,7 +213,7 @@ class RunDefinitions {
   };
   NameTable<MacroInputs> object_macros_;
   bool is_object_macro(std::string_view name, size_t file) const;
-  void expand(std::string_view type, size_t file, int depth, std::string& out) const;
+  void expand(std::string_view type, size_t file, int depth, std::string& out, size_t& budget) const;
 
   NameTable<std::vector<DefinitionPlace>> by_name_;
   NameTable<std::vector<std::string>> macro_calls_;

@@ -83,8 +83,10 @@ void end_on_signal(int signal_number) {
   raise(signal_number);
 }
 
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE};
+
 void remove_temporary_file_on_signals() {
-  for (int signal_number : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) {
+  for (int signal_number : ENDING_SIGNALS) {
     struct sigaction action {};
     // One that the run was started with ignored stays so.
     if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
@@ -179,14 +181,20 @@ int convert_in_place(Conversion& conversion, size_t index, const char* name) {
   size_t slash = path.rfind('/');
   temporary_path =
       (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".declmine-XXXXXX";
+  // A signal that comes while the file is made waits until the handler can name it.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int signal_number : ENDING_SIGNALS) sigaddset(&ending, signal_number);
+  sigprocmask(SIG_BLOCK, &ending, &before);
   int out = mkstemp(temporary_path.data());
+  int made = errno;
+  if (out >= 0) temporary_for_signal = temporary_path.c_str();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (out < 0) {
-    int error = errno;
     temporary_path.clear();
     close(fd);
-    return fail_on_input(name, error);
+    return fail_on_input(name, made);
   }
-  temporary_for_signal = temporary_path.c_str();
   set_output_descriptor(out, name, remove_temporary_file);
   int error = conversion.write(index, fd, name, stderr, input_buffer, INPUT_BUFFER_SIZE, true, false);
   close(fd);

@@ -617,4 +617,22 @@ const Case CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(ConvertRun, EndToEnd, testing::ValuesIn(CASES), case_name);
 
+// Macros that each name the next many times: what a type stands for is looked up eight macros
+// deep, and a walk through every word of it would visit 16 to the 8th words. The run ends at
+// once, and the type is spelt as written.
+TEST(ConvertRun, MacrosThatNameTheNextManyTimes) {
+  std::string header;
+  for (int i = 0; i < 9; ++i) {
+    header += "#define M" + std::to_string(i);
+    for (int k = 0; k < 16; ++k) header += " M" + std::to_string(i + 1);
+    header += "\n";
+  }
+  header += "#define M9 char\n";
+  Outcome outcome = run_binary(Invocation{
+      .args = {C, "a.c"}, .files = {{"a.c", header + "extern int f();\nint f(c) M0 c; { return c; }\n"}}});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out, header + "extern int f(M0);\nint f(M0 c) { return c; }\n");
+}
+
 }  // namespace
