@@ -226,7 +226,7 @@ ParseStatus parse_parameters(WordFilter& words, ParseStorage& storage, bool hold
       // as new statements. One that is a single word and a group right before the body is a
       // definition whose return type holds a macro call: the list joins the return type, and
       // the group is read again as the parameter list.
-      if (open.ends_with_group() && open.words_before_chain >= 2) {
+      if (open.is_glued_header()) {
         open.give_back_from(0, words);
         give_back(words, "{}", words.line, word.begin);
         return BAD_LIST;

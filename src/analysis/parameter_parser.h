@@ -87,6 +87,9 @@ struct OpenDeclaration {
   bool ends_with_group() const {
     return !too_long && depth == 0 && group_end != NONE && group_end + 1 == count;
   }
+  // Whether, open where a body begins, it is the next definition's header, which a macro call or
+  // a prototype without ";" glued on: it ends with a group after two words or more (`int g(b)`).
+  bool is_glued_header() const { return ends_with_group() && words_before_chain >= 2; }
   std::string_view text(size_t i) const {
     return std::string_view(texts.data() + words[i].text_begin, words[i].length);
   }

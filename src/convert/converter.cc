@@ -10,6 +10,7 @@
 #include "convert/source_walker.h"
 #include "language/c_words.h"
 #include "language/char_classes.h"
+#include "reader/word_scanner.h"
 
 namespace {
 
@@ -95,38 +96,24 @@ bool reading_lost_its_way(TokenSpan declaration) {
 
 // Whether the reading reads a header that it read again after a list it does not continue (a
 // glued macro call's) as a definition again once converted. With its declarations' ";" gone,
-// the words from the statement's start and then the converted list are more declarations of
-// that list, until the body's "{": there only such an open declaration as ends with a group, and
-// has two words or more at its depth 0 before the groups that end it (`int g(int b)`; not
-// `g(int b)` nor `float (c)(int a, int b)`), and that has no more words than the reading keeps,
-// is given back as a definition. `list_words`: those of the converted list. The words are
-// counted as the open declaration counts them.
+// the words from the statement's start and then the converted list, of `list_words` words, are
+// more declarations of that list, until the body's "{": only an open declaration that the
+// reading takes there for a glued header is read again (`int g(int b)`; not `g(int b)` nor
+// `float (c)(int a, int b)`). The reading's own open declaration tells, and one that is not
+// balanced tells no.
 bool read_again_once_converted(TokenSpan declaration, size_t list_words) {
-  constexpr size_t NONE = static_cast<size_t>(-1);
-  if (declaration.size() + list_words + 2 > OpenDeclaration::OPEN_DECLARATION_LIMIT) return false;
-  int64_t depth = 0;
-  size_t at = 0;
-  size_t group_end = NONE;
-  size_t words_after_group = 0;
-  size_t words_before_chain = 0;
-  auto add = [&](char first, bool empty) {
-    if (first == '(' && depth++ == 0 && (group_end == NONE || words_after_group != 0)) {
-      words_before_chain = words_after_group;
-    }
-    if (!empty && depth == 0) ++words_after_group;
-    if (first == ')' && --depth == 0) {
-      group_end = at;
-      words_after_group = 0;
-    }
-    ++at;
-    return depth >= 0;  // a ")" that closes nothing: the declaration is not balanced
+  static OpenDeclaration open;  // large: kept from one header to the next
+  open.start();
+  Word word;
+  auto add = [&](std::string_view text) {
+    word.refer_to(text.empty() ? "" : text.data(), text.size());
+    open.add(word, 0);
   };
-  for (Token t : declaration) {
-    if (!add(t.length != 0 ? token_texts.first(t) : '\0', t.length == 0)) return false;
-  }
-  add('(', false);
-  add(')', false);
-  return depth == 0 && group_end == at - 1 && words_before_chain >= 2;
+  for (Token t : declaration) add(token_texts.view(t));
+  add("(");
+  for (size_t i = 0; i < list_words; ++i) add("x");
+  add(")");
+  return !open.unbalanced && open.is_glued_header();
 }
 
 // The words of a converted list, as the reading counts them: each name or number one, each

@@ -610,9 +610,8 @@ void Survey::finish() {
     // (braces, an "=" or a ")" at its depth 0, or a "(" open around the list): once it is
     // converted, the walk would read the body after it as an initializer.
     bool begun_before = holding < d.statement_begin;
-    if ((!begun_before && tangled_before(holding, rewritten - 1)) ||
-        (begun_before && (tangled_before(holding, d.statement_begin) ||
-                          std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding))) ||
+    if (tangled_before(holding, begun_before ? d.statement_begin : rewritten - 1) ||
+        (begun_before && std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding)) ||
         (d.names_alone && ((begun_before && d.statement_begin > leading_calls_end(holding)) ||
                            std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), holding)))) {
       d.kept_reason = "the text before it reads as part of its header";
