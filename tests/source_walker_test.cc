@@ -11,7 +11,7 @@ namespace {
 
 // What a walk reports, one line per event, in order.
 std::vector<std::string> walk(const std::string& text, size_t piece, const NameSet* type_names = nullptr,
-                              const NameSet* statement_macros = nullptr) {
+                              const NameSet* statement_macros = nullptr, const NameSet* empty_macros = nullptr) {
   std::vector<std::string> events;
   WalkListener listener;
   listener.context = &events;
@@ -48,7 +48,7 @@ std::vector<std::string> walk(const std::string& text, size_t piece, const NameS
     }
     static_cast<std::vector<std::string>*>(context)->push_back(line + std::string(replacement));
   };
-  SourceWalker walker(listener, type_names, statement_macros);
+  SourceWalker walker(listener, type_names, statement_macros, empty_macros);
   for (size_t at = 0; at < text.size(); at += piece) {
     walker.feed(text.data() + at, std::min(piece, text.size() - at), static_cast<int64_t>(at));
   }
@@ -160,6 +160,12 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
       {"f() { T /* c */ y(); }", {"statement body 6-20: T y ( )"}},
       {"f() { size_t n; n = h(1); }", {"call h@20 1"}},
       {"f() { DEBUG flush(); }", {"call flush@12 0"}},
+      // A macro that stands for nothing is none of a header's names: two names in a row may then
+      // be an expression's.
+      {"f() { CTX_STORE init(p); }", {"call init@16 1"}},
+      {"f() { CTX_STORE *init(p); }", {"call init@17 1"}},
+      {"f() { CTX_STORE T y(); }", {"statement body 6-22: CTX_STORE T y ( )"}},
+      {"f() { CTX_STORE char *s(); }", {"statement body 6-26: CTX_STORE char * s ( )"}},
       {"f() { time_t stamp(char *, time_t); }", {"statement body 6-35: time_t stamp ( char * , time_t )"}},
       {"f() { a * b(c); }", {"statement body 6-15: a * b ( c )"}},
       {"f() { a * b(c) + 1; }", {"call b@10 1"}},
@@ -175,13 +181,15 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
   rows.push_back(Row{"f() { " + words + "g(); }", {"call g@" + std::to_string(6 + words.size()) + " 0"}});
   NameSet macros;
   macros.add("DEBUG");
+  NameSet empty;
+  empty.add("CTX_STORE");
   for (const Row& row : rows) {
     const std::string& text = row.text;
     std::vector<std::string> expected = {"statement file 0-4: f ( ) {", "body 4"};
     expected.insert(expected.end(), row.body.begin(), row.body.end());
     expected.push_back("end");
     for (size_t piece : {1, 2, 3, 5, 7, 16, 64, 100}) {
-      EXPECT_EQ(walk(text, piece, nullptr, &macros), expected) << piece << ": " << text;
+      EXPECT_EQ(walk(text, piece, nullptr, &macros, &empty), expected) << piece << ": " << text;
     }
   }
 }

@@ -18,14 +18,22 @@ class NameSet {
     size_t bit = filter_bit(name);
     filter_[bit / 64] |= uint64_t{1} << (bit % 64);
   }
+  // Takes `name` out again, where it was added (its filter bit stays: the filter may say yes to
+  // names that are not there).
+  void remove(std::string_view name) {
+    if (name.empty()) return;
+    if (bool* there = names_.find(name, NameTable<bool>::hash_of(name))) *there = false;
+  }
   bool contains(std::string_view name) const {
     // Most words a body's statements begin with differ from every typedef name in their length
     // or in their first or last byte: the filter tells without hashing them.
     if (name.empty()) return false;
     size_t bit = filter_bit(name);
     if ((filter_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return false;
-    return names_.find(name, NameTable<bool>::hash_of(name)) != nullptr;
+    const bool* there = names_.find(name, NameTable<bool>::hash_of(name));
+    return there != nullptr && *there;
   }
+  // Whether no name was ever added.
   bool empty() const { return names_.empty(); }
   void clear() {
     names_.clear();

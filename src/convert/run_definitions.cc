@@ -241,13 +241,18 @@ bool RunDefinitions::is_macro(std::string_view name) const {
   return macro_calls_.find(name, hash<std::vector<std::string>>(name)) != nullptr;
 }
 
-void RunDefinitions::note_macro_definition(std::string_view name, std::string_view replacement) {
+void RunDefinitions::note_macro_definition(std::string_view name, bool function_like, std::string_view replacement) {
   replacement = without_blanks(replacement);
   uint8_t& kinds = macro_kinds_.at(name, hash<uint8_t>(name));
   if (replacement == "register") {
     kinds |= STANDS_FOR_REGISTER;
   } else if (!replacement.empty()) {
     kinds |= STANDS_FOR_OTHER;
+  }
+  if (kinds != 0) {
+    empty_macros.remove(name);
+  } else if (!function_like) {
+    empty_macros.add(name);
   }
 }
 

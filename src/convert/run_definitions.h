@@ -105,9 +105,10 @@ class RunDefinitions {
   bool is_macro(std::string_view name) const;
   // Whether some input of the run defines a macro `name`.
   bool defines_macro(std::string_view name) const;
-  // A macro is defined with `replacement`: one that stands for "register" (or nothing, in other
-  // arms) is a storage class, which a parameter's type leaves out.
-  void note_macro_definition(std::string_view name, std::string_view replacement);
+  // A macro is defined with `replacement`, with a parameter list where `function_like`: one that
+  // stands for "register" (or nothing, in other arms) is a storage class, which a parameter's
+  // type leaves out.
+  void note_macro_definition(std::string_view name, bool function_like, std::string_view replacement);
   // What a typedef name (its declarator the name alone) or a macro without parameters (`macro`,
   // defined in input `file`) stands for: `words`, or "*" for a pointer, array or function type.
   // Past a few that differ, it stands for what is not known.
@@ -171,6 +172,10 @@ class RunDefinitions {
   // The macros that stand for something other than the words that open a declaration (an "if",
   // a call): a statement in a body that opens with one is no declaration.
   NameSet statement_macros;
+  // The macros without parameters that every definition so far makes stand for nothing
+  // (`#define CTX_STORE`): in a body, such a macro is none of a declaration's names, and the
+  // words after it may be an expression's (`CTX_STORE parser_init(p);` calls).
+  NameSet empty_macros;
 
  private:
   // Calls `visit` with each definition of `name` that a declaration in input `file` goes by: those

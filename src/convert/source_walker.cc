@@ -30,8 +30,9 @@ bool SourceWalker::is_keyword(std::string_view word) {
   }
 }
 
-SourceWalker::SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros)
-    : listener_(listener), type_names_(type_names), statement_macros_(statement_macros) {}
+SourceWalker::SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros,
+                           const NameSet* empty_macros)
+    : listener_(listener), type_names_(type_names), statement_macros_(statement_macros), empty_macros_(empty_macros) {}
 
 bool SourceWalker::opens_declaration(std::string_view word) const {
   // A type keyword or a storage class, or else a typedef name; statements most often begin with
@@ -79,7 +80,7 @@ bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
     case HeldShape::WORDS:
       if (held_count_ == 0 || (name && (!is_keyword(text) || opens_declaration(text))) || is_mark('*')) {
         fits = held_count_ < HELD_LIMIT;
-        if (name) ++held_names_;
+        if (name && !(empty_macros_ != nullptr && empty_macros_->contains(text))) ++held_names_;
       } else if (is_mark('(')) {
         // The name of the function, after the words of its type.
         const Held& last = held_[held_count_ - 1];

@@ -98,8 +98,10 @@ class SourceWalker {
   // `statement_macros`: the macros that may stand before a call as a statement's first word
   // (`DEBUG flush();`), where otherwise a name that opens a statement, followed by names and "*"s
   // and a function's declarator, opens a declaration (`FILE *open_log();`: a header names its
-  // type; no expression has two names in a row); null for none.
-  SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros = nullptr);
+  // type; no expression has two names in a row); null for none. `empty_macros`: the macros that
+  // stand for nothing, which are no such names (`CTX_STORE parser_init(p);` calls); null for none.
+  SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros = nullptr,
+               const NameSet* empty_macros = nullptr);
 
   // Words that a "(" follows without making a call: statements and operators, and the words of
   // types and declarations.
@@ -181,6 +183,7 @@ class SourceWalker {
   WalkListener listener_;
   const NameSet* type_names_;
   const NameSet* statement_macros_;
+  const NameSet* empty_macros_;
   const WalkStatement* cut_ = nullptr;
 
   // Reading.
@@ -307,7 +310,7 @@ class SourceWalker {
   static constexpr size_t HELD_LIMIT = 4096;  // tokens: a longer one declares nothing by its shape
   std::vector<Held> held_;
   size_t held_count_ = 0;  // of held_, those in use (the rest keep their storage)
-  int held_names_ = 0;     // before the "("
+  int held_names_ = 0;     // before the "(", but for macros that stand for nothing
   int64_t held_depth_ = 0;  // parentheses open in the list
   enum class HeldShape : uint8_t { WORDS, LIST, CLOSED } held_shape_ = HeldShape::WORDS;
   bool releasing_ = false;      // what is held is being read

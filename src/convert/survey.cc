@@ -355,7 +355,7 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
                                                 {walker_->arms(), walker_->first_arms()});
   }
   if (function_like && builds_header) run_.note_header_macro(name, file_);
-  run_.note_macro_definition(name, replacement);
+  run_.note_macro_definition(name, function_like, replacement);
   // One that stands for nothing, or for words that open a declaration, may stand before them;
   // not one that stands for a whole statement, its ";" and all (`#define ESTACK_CHECK_DECLARATION
   // int estack_len_before;`): what follows it is a statement of its own.

@@ -61,6 +61,13 @@ const Case CASES[] = {
               "    return get_inode(3) != 0;\n}\nstruct inode *get_inode(n) short n; { return 0; }\n"}},
      "struct inode { int n; };\nint use()\n{\n    extern struct inode *get_inode(short);\n    int x = 0;\n"
      "    return get_inode(3) != 0;\n}\nstruct inode *get_inode(short n) { return 0; }\n"},
+    // In a body, a macro that stands for nothing is none of a declaration's names: after it, a
+    // name and its parentheses are a call, into which nothing is written, and which counts.
+    {"CallAfterAMacroThatStandsForNothing", {C, "a.c"}, "",
+     {{"a.c", "#define CTX_STORE\nstatic void init(char *p) { }\nint user(p) char *p;\n{\n    CTX_STORE init(p);\n"
+              "    CTX_STORE twice(3);\n    return 0;\n}\nstatic twice(x) short x; { return 2 * x; }\n"}},
+     "#define CTX_STORE\nstatic void init(char *p) { }\nstatic int twice(short);\nint user(char *p)\n{\n"
+     "    CTX_STORE init(p);\n    CTX_STORE twice(3);\n    return 0;\n}\nstatic int twice(short x) { return 2 * x; }\n"},
     // What is called above its definition, with no declaration in scope, gets its prototype on a
     // line of its own before the first definition that calls it, directly or through a macro,
     // and before the comments right above that one, which go with it (a blank line parts them).
