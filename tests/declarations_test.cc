@@ -156,7 +156,7 @@ std::string declarators_of(const std::string& text) {
       if (d.macro_after_name) out += " macro";
     }
   };
-  SourceWalker walker(listener, nullptr);
+  SourceWalker walker(listener);
   walker.feed(text.data(), text.size(), 0);
   walker.finish();
   return reading.out;

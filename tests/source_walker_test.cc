@@ -48,7 +48,7 @@ std::vector<std::string> walk(const std::string& text, size_t piece, const NameS
     }
     static_cast<std::vector<std::string>*>(context)->push_back(line + std::string(replacement));
   };
-  SourceWalker walker(listener, type_names, statement_macros, empty_macros);
+  SourceWalker walker(listener, WalkNames{type_names, nullptr, statement_macros, empty_macros});
   for (size_t at = 0; at < text.size(); at += piece) {
     walker.feed(text.data() + at, std::min(piece, text.size() - at), static_cast<int64_t>(at));
   }
@@ -166,6 +166,10 @@ TEST(SourceWalker, DeclarationsByTheirShape) {
       {"f() { CTX_STORE *init(p); }", {"call init@17 1"}},
       {"f() { CTX_STORE T y(); }", {"statement body 6-22: CTX_STORE T y ( )"}},
       {"f() { CTX_STORE char *s(); }", {"statement body 6-26: CTX_STORE char * s ( )"}},
+      // Nor is a word alone on its line, comments aside.
+      {"f() { LOCK\n open_log(); }", {"call open_log@12 0"}},
+      {"f() { LOCK /* all */\n open_log(); }", {"call open_log@22 0"}},
+      {"f() { FILE /* all */ *open_log(); }", {"statement body 6-33: FILE * open_log ( )"}},
       {"f() { time_t stamp(char *, time_t); }", {"statement body 6-35: time_t stamp ( char * , time_t )"}},
       {"f() { a * b(c); }", {"statement body 6-15: a * b ( c )"}},
       {"f() { a * b(c) + 1; }", {"call b@10 1"}},

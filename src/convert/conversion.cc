@@ -22,7 +22,7 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
   run_.files[input] = FileFindings{};
   run_.files[input].path.assign(path);
   Survey survey(run_, input);
-  SourceWalker walker(survey.listener(), &run_.type_names, &run_.statement_macros, &run_.empty_macros);
+  SourceWalker walker(survey.listener(), survey.walk_names());
   survey.watch(&walker);
   Converter converter;
   converter.start(in, run_.files[input], &walker, &run_);

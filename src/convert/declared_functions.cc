@@ -143,7 +143,7 @@ void walk_text(std::string_view text, Visit visit) {
   WalkListener listener;
   listener.context = &visit;
   listener.statement = [](void* context, const WalkStatement* s) { (*static_cast<Visit*>(context))(s); };
-  SourceWalker walker(listener, nullptr);
+  SourceWalker walker(listener);
   walker.feed(text.data(), text.size(), 0);
   walker.finish();
 }

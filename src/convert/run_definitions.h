@@ -137,7 +137,10 @@ class RunDefinitions {
   // writes it ("void" for none), the storage class macros left out.
   std::string declared_types(const std::vector<std::string>& types) const;
 
+  // The typedef names of the run, and those of its headers alone (a source's own are known
+  // only there).
   NameSet type_names;
+  NameSet header_type_names;
   // Input `file` may use `name` as a value, not a call (`prevfwdfn = m_fch;`), an argument of a
   // call of `callee` where that is not empty: a function so named has its address taken, which
   // a pointer's type without parameters, or with promoted ones, may hold. ANY_INPUT for `file`:

@@ -30,9 +30,11 @@ bool SourceWalker::is_keyword(std::string_view word) {
   }
 }
 
-SourceWalker::SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros,
-                           const NameSet* empty_macros)
-    : listener_(listener), type_names_(type_names), statement_macros_(statement_macros), empty_macros_(empty_macros) {}
+SourceWalker::SourceWalker(const WalkListener& listener, const WalkNames& names) : listener_(listener), names_(names) {}
+
+bool SourceWalker::holds(const NameSet* names, std::string_view word) {
+  return names != nullptr && names->contains(word);
+}
 
 bool SourceWalker::opens_declaration(std::string_view word) const {
   // A type keyword or a storage class, or else a typedef name; statements most often begin with
@@ -64,12 +66,12 @@ bool SourceWalker::opens_declaration(std::string_view word) const {
       break;
     default: break;
   }
-  return type_names_ != nullptr && type_names_->contains(word);
+  return holds(names_.header_types, word) || holds(names_.own_types, word);
 }
 
 bool SourceWalker::may_open_declaration(std::string_view word) const {
   return !word.empty() && is_name_start(word[0]) && !is_keyword(word) &&
-         !(statement_macros_ != nullptr && statement_macros_->contains(word));
+         !holds(names_.statement_macros, word);
 }
 
 bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
@@ -78,9 +80,12 @@ bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
   bool fits = false;
   switch (held_shape_) {
     case HeldShape::WORDS:
+      // A word alone on its line before the rest is a macro's that ends in a statement of its
+      // own, not a type's: `Py_BEGIN_ALLOW_THREADS` before `lock();`.
+      if (held_count_ == 1 && after_newline_) break;
       if (held_count_ == 0 || (name && (!is_keyword(text) || opens_declaration(text))) || is_mark('*')) {
         fits = held_count_ < HELD_LIMIT;
-        if (name && !(empty_macros_ != nullptr && empty_macros_->contains(text))) ++held_names_;
+        if (name && !holds(names_.empty_macros, text)) ++held_names_;
       } else if (is_mark('(')) {
         // The name of the function, after the words of its type.
         const Held& last = held_[held_count_ - 1];
@@ -159,6 +164,8 @@ void SourceWalker::finish() {
 void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
                          int64_t end) {
   if (dead_) return;
+  after_newline_ = newline_since_token_;
+  newline_since_token_ = false;
   token_lead_ = lead_;
   lead_ = -1;
   if (listener_.value != nullptr) {

@@ -92,16 +92,25 @@ struct WalkListener {
 
 class NameSet;
 
+// What the run knows of the words a statement in a function body opens with: which open a
+// declaration, and which do not. Each set may be null, for none.
+struct WalkNames {
+  // The typedef names a declaration may open with: those of the run's headers, and the input's
+  // own (another source's are not known where it is compiled).
+  const NameSet* header_types = nullptr;
+  const NameSet* own_types = nullptr;
+  // The macros that may stand before a call as a statement's first word (`DEBUG flush();`).
+  // Otherwise a name that opens a statement, followed by names and "*"s and a function's
+  // declarator, opens a declaration (`FILE *open_log();`: a header names its type; no expression
+  // has two names in a row).
+  const NameSet* statement_macros = nullptr;
+  // The macros that stand for nothing: none of those names (`CTX_STORE parser_init(p);` calls).
+  const NameSet* empty_macros = nullptr;
+};
+
 class SourceWalker {
  public:
-  // `type_names`: the typedef names a declaration in a body may open with; null for none.
-  // `statement_macros`: the macros that may stand before a call as a statement's first word
-  // (`DEBUG flush();`), where otherwise a name that opens a statement, followed by names and "*"s
-  // and a function's declarator, opens a declaration (`FILE *open_log();`: a header names its
-  // type; no expression has two names in a row); null for none. `empty_macros`: the macros that
-  // stand for nothing, which are no such names (`CTX_STORE parser_init(p);` calls); null for none.
-  SourceWalker(const WalkListener& listener, const NameSet* type_names, const NameSet* statement_macros = nullptr,
-               const NameSet* empty_macros = nullptr);
+  SourceWalker(const WalkListener& listener, const WalkNames& names = {});
 
   // Words that a "(" follows without making a call: statements and operators, and the words of
   // types and declarations.
@@ -119,7 +128,7 @@ class SourceWalker {
   static bool ends_value(char c) { return c == ',' || c == ')' || c == ';' || c == '}' || c == ':'; }
 
   // Whether a word opens a declaration in a function body: a storage class, a type keyword,
-  // "struct", "union", "enum" or "typedef", or a typedef name of `type_names`.
+  // "struct", "union", "enum" or "typedef", or a typedef name that it knows.
   bool opens_declaration(std::string_view word) const;
 
   // The next `size` bytes of the input, which begin at `offset`.
@@ -180,10 +189,11 @@ class SourceWalker {
   // Reads what is held, as a declaration or as the tokens of no declaration.
   void release_held(bool declaration);
 
+  // Whether `names` holds `word`, where it is not null.
+  static bool holds(const NameSet* names, std::string_view word);
+
   WalkListener listener_;
-  const NameSet* type_names_;
-  const NameSet* statement_macros_;
-  const NameSet* empty_macros_;
+  WalkNames names_;
   const WalkStatement* cut_ = nullptr;
 
   // Reading.
@@ -314,6 +324,8 @@ class SourceWalker {
   int64_t held_depth_ = 0;  // parentheses open in the list
   enum class HeldShape : uint8_t { WORDS, LIST, CLOSED } held_shape_ = HeldShape::WORDS;
   bool releasing_ = false;      // what is held is being read
+  bool newline_since_token_ = false;  // a newline stood in the code since the last token
+  bool after_newline_ = false;        // and before the token being read
   bool forced_declaration_ = false;  // and the first of it opens a declaration
   // The statement being collected.
   bool collecting_ = false;

@@ -138,6 +138,9 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             const char* from = p;
             p = skip_blanks(p, end);  // a run of them at once
             line_start_ = line_start_after(from, p, line_start_);
+            if (!newline_since_token_ && memchr(from, '\n', static_cast<size_t>(p - from)) != nullptr) {
+              newline_since_token_ = true;
+            }
             if (lead_ >= 0) {
               newlines_after_lead_ += static_cast<int>(std::count(from, p, '\n'));
               if (newlines_after_lead_ > 1) lead_ = -1;  // a blank line parts them

@@ -226,6 +226,10 @@ WalkListener Survey::listener() {
   return l;
 }
 
+WalkNames Survey::walk_names() const {
+  return WalkNames{&run_.header_type_names, &own_types_, &run_.statement_macros, &run_.empty_macros};
+}
+
 void Survey::statement(const WalkStatement* s) {
   if (s == nullptr) {
     if (!last_in_body_ && !statement_begins_.empty()) {
@@ -278,7 +282,12 @@ void Survey::statement(const WalkStatement* s) {
   for (std::string_view name : typedefs) {
     type_declarations_.push_back(TypeDeclaration{std::string(name), false, s->begin, s->end});
     run_.type_names.add(name);
-    if (is_header_) run_.note_header_type(name, false, file_);
+    if (is_header_) {
+      run_.header_type_names.add(name);
+      run_.note_header_type(name, false, file_);
+    } else {
+      own_types_.add(name);
+    }
   }
   if (typedefs.empty() || !read) return;
   // What each typedef name whose declarator is the name alone stands for: the words before it.

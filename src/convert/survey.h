@@ -9,6 +9,7 @@
 
 #include "conditions/name_table.h"
 #include "convert/declarators.h"
+#include "convert/name_set.h"
 #include "convert/run_definitions.h"
 #include "convert/source_walker.h"
 
@@ -25,8 +26,9 @@ class Survey {
   Survey(const Survey&) = delete;
   Survey& operator=(const Survey&) = delete;
 
-  // The listener of the input's walk, and the walk.
+  // The listener of the input's walk, the names it reads bodies by, and the walk.
   WalkListener listener();
+  WalkNames walk_names() const;
   void watch(const SourceWalker* walker) { walker_ = walker; }
   // After the input's end: the prototypes it needs are added to its edits.
   void finish();
@@ -64,6 +66,7 @@ class Survey {
   size_t file_;
   FileFindings& findings_;
   bool is_header_;  // its name ends in ".h": what it declares is known where it is included
+  NameSet own_types_;  // the typedef names it declares, where it is no header
   const SourceWalker* walker_ = nullptr;
   std::vector<BodyPlace> body_places_;
   std::vector<int64_t> statement_begins_;  // of every statement at file level, in order

@@ -68,6 +68,23 @@ const Case CASES[] = {
               "    CTX_STORE twice(3);\n    return 0;\n}\nstatic twice(x) short x; { return 2 * x; }\n"}},
      "#define CTX_STORE\nstatic void init(char *p) { }\nstatic int twice(short);\nint user(char *p)\n{\n"
      "    CTX_STORE init(p);\n    CTX_STORE twice(3);\n    return 0;\n}\nstatic int twice(short x) { return 2 * x; }\n"},
+    // A header's typedef names open declarations in the bodies of every source after it; a
+    // source's own are not known in another, where the name may be a function's.
+    {"TypedefNamesOfAnotherSource", {C, "h.h", "a.c", "b.c"}, "",
+     {{"h.h", "typedef long TIME;\n"},
+      {"a.c", "#include \"h.h\"\ntypedef char *pointer;\nstatic pointer last;\n"},
+      {"b.c", "#include \"h.h\"\nstatic void pointer();\nint use(data, ul) long data, ul;\n{\n    TIME make();\n"
+              "    pointer(data, ul);\n    return make(1) > 0;\n}\nstatic void pointer(p, d) long p, d; { }\n"
+              "TIME make(n) short n; { return n; }\n"}},
+     "typedef long TIME;\n#include \"h.h\"\ntypedef char *pointer;\nstatic pointer last;\n"
+     "#include \"h.h\"\nstatic void pointer(long, long);\nint use(long data, long ul)\n{\n    TIME make(short);\n"
+     "    pointer(data, ul);\n    return make(1) > 0;\n}\nstatic void pointer(long p, long d) { }\n"
+     "TIME make(short n) { return n; }\n"},
+    // A word alone on its line at a statement's start is a macro's that makes a statement of its
+    // own (`Py_BEGIN_ALLOW_THREADS`), not the type of a declaration on the next line.
+    {"MacroOnALineOfItsOwnBeforeACall", {C, "a.c"}, "",
+     {{"a.c", "static void lock(void) { }\nint run()\n{\n    BEGIN_THREADS\n    lock();\n    return 0;\n}\n"}},
+     "static void lock(void) { }\nint run()\n{\n    BEGIN_THREADS\n    lock();\n    return 0;\n}\n"},
     // What is called above its definition, with no declaration in scope, gets its prototype on a
     // line of its own before the first definition that calls it, directly or through a macro,
     // and before the comments right above that one, which go with it (a blank line parts them).
