@@ -33,7 +33,7 @@ bool SourceWalker::is_keyword(std::string_view word) {
 SourceWalker::SourceWalker(const WalkListener& listener, const WalkNames& names) : listener_(listener), names_(names) {}
 
 bool SourceWalker::holds(const NameSet* names, std::string_view word) {
-  return names != nullptr && names->contains(word);
+  return names != nullptr && !names->empty() && names->contains(word);
 }
 
 bool SourceWalker::opens_declaration(std::string_view word) const {
@@ -82,7 +82,7 @@ bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
     case HeldShape::WORDS:
       // A word alone on its line before the rest is a macro's that ends in a statement of its
       // own, not a type's: `Py_BEGIN_ALLOW_THREADS` before `lock();`.
-      if (held_count_ == 1 && after_newline_) break;
+      if (held_count_ == 1 && newline_after_first_held_) break;
       if (held_count_ == 0 || (name && (!is_keyword(text) || opens_declaration(text))) || is_mark('*')) {
         fits = held_count_ < HELD_LIMIT;
         if (name && !holds(names_.empty_macros, text)) ++held_names_;
@@ -109,6 +109,7 @@ bool SourceWalker::hold(const WalkToken& t, std::string_view text) {
     release_held(false);
     return false;
   }
+  if (held_count_ == 0) newline_after_first_held_ = false;
   if (held_count_ == held_.size()) held_.emplace_back();
   Held& held = held_[held_count_++];
   held.token = t;
@@ -164,8 +165,6 @@ void SourceWalker::finish() {
 void SourceWalker::token(WalkToken::Kind kind, char mark, std::string_view text, int64_t begin,
                          int64_t end) {
   if (dead_) return;
-  after_newline_ = newline_since_token_;
-  newline_since_token_ = false;
   token_lead_ = lead_;
   lead_ = -1;
   if (listener_.value != nullptr) {

@@ -324,8 +324,7 @@ class SourceWalker {
   int64_t held_depth_ = 0;  // parentheses open in the list
   enum class HeldShape : uint8_t { WORDS, LIST, CLOSED } held_shape_ = HeldShape::WORDS;
   bool releasing_ = false;      // what is held is being read
-  bool newline_since_token_ = false;  // a newline stood in the code since the last token
-  bool after_newline_ = false;        // and before the token being read
+  bool newline_after_first_held_ = false;  // in the code since the first token held
   bool forced_declaration_ = false;  // and the first of it opens a declaration
   // The statement being collected.
   bool collecting_ = false;

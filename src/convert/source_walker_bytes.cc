@@ -138,8 +138,8 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             const char* from = p;
             p = skip_blanks(p, end);  // a run of them at once
             line_start_ = line_start_after(from, p, line_start_);
-            if (!newline_since_token_ && memchr(from, '\n', static_cast<size_t>(p - from)) != nullptr) {
-              newline_since_token_ = true;
+            if (held_count_ == 1 && memchr(from, '\n', static_cast<size_t>(p - from)) != nullptr) {
+              newline_after_first_held_ = true;
             }
             if (lead_ >= 0) {
               newlines_after_lead_ += static_cast<int>(std::count(from, p, '\n'));
