@@ -133,6 +133,8 @@ bool read_parameters(std::span<const ListToken> tokens, std::vector<ListParamete
     parameter.name = name == ListParameter::NONE ? name : first + name;
     parameter.type = spell_type(own, name, true);
     if (parameter.type.empty()) parameter.type = "int";  // a parameter declared "register" alone
+    // So does its type, once its name is left out: `f()a` names no type.
+    if (!(is_name_start(parameter.type[0]) || parameter.type[0] == '.')) return false;
     parameters.push_back(std::move(parameter));
     first = i + 1;
   }
