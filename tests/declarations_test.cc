@@ -172,6 +172,8 @@ TEST(Declarators, OfADeclaration) {
       {"char *strsave();", "1: strsave()"},
       {"int (*signal())();", "1: signal()"},
       {"extern int (*fp)(int);", "2: fp"},
+      {"LUA_API int (lua_gettop) (lua_State *L);", "2: lua_gettop()"},
+      {"int *(dup)(), (*(fp))();", "1: dup() fp"},
       {"static int a = f(1), g();", "2: a g()"},
       {"struct s { int a; } *mk(int n);", "7: mk()"},
       {"int f PARAMS((int));", "1: f macro"},

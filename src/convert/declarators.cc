@@ -63,7 +63,11 @@ class Reader {
     while (i < count() && (is(i, '(') || is(i, '['))) {
       size_t after = past_group(i);
       if (after == Declarator::NONE) return Declarator::NONE;
-      if (is(i, '(') && d.name != Declarator::NONE && i == d.name + 1 && d.list_open == Declarator::NONE) {
+      // The list right after the name, or after the parentheses that hold the name alone (`int
+      // (luaL_error) (lua_State *L, ...)`, which no macro of the name can take).
+      bool after_name = d.name != Declarator::NONE &&
+                        (i == d.name + 1 || (i == d.name + 2 && is(d.name - 1, '(') && is(d.name + 1, ')')));
+      if (is(i, '(') && after_name && d.list_open == Declarator::NONE) {
         d.list_open = i;
         d.list_close = after - 1;
       }

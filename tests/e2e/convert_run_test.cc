@@ -26,6 +26,14 @@ const Case CASES[] = {
      "extern int XT(void);\n"
      "#include \"h.h\"\nint write_char(int fd, char c) { return fd + c; }\nTIME make(char *s) { return 0; }\n"
      "TIME getmodified(char *s) { return 1; }\nchar *strsave(char *s) { return s; }\nint XT() { }\n"},
+    // A name in parentheses, which no macro of it takes, declares the function all the same.
+    {"NameInParenthesesIsDeclared", {C, "h.h", "a.c"}, "",
+     {{"h.h", "int (twice) ();\nint (thrice) (int x);\n"},
+      {"a.c", "#include \"h.h\"\nint user() { return twice(3) + thrice(1); }\n"
+              "int twice(x) short x; { return 2 * x; }\nint thrice(int x) { return 3 * x; }\n"}},
+     "int (twice) (short);\nint (thrice) (int x);\n"
+     "#include \"h.h\"\nint user() { return twice(3) + thrice(1); }\n"
+     "int twice(short x) { return 2 * x; }\nint thrice(int x) { return 3 * x; }\n"},
     // A declarator that returns a pointer to a function gets the types in its inner parentheses.
     {"FunctionPointerReturnGetsTheTypes", {C, "a.c"}, "",
      {{"a.c", "typedef int (*sig_t)();\nint (*signal())();\nsig_t signal(s, f) int s; sig_t f; { return f; }\n"}},
