@@ -83,9 +83,13 @@ int64_t IncludedHeaders::resolve(size_t file, const FileInclude& include) {
   return found;
 }
 
+bool IncludedHeaders::includes(size_t file, size_t header) {
+  return found_above(file, INT64_MAX, nullptr, [&](size_t h) { return h == header; });
+}
+
 bool IncludedHeaders::may_include(size_t file, size_t header) {
   if (files_[header].path.empty()) return false;
-  if (found_above(file, INT64_MAX, nullptr, [&](size_t h) { return h == header; })) return true;
+  if (includes(file, header)) return true;
   std::string name = last_part(plain_path(files_[header].path));
   const FileFindings& findings = files_[file];
   return std::any_of(findings.includes.begin(), findings.includes.end(),

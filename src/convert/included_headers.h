@@ -41,6 +41,9 @@ class IncludedHeaders {
   // includes, names that header, in whatever arms; or one of its own includes is written with the
   // header's last name part, which the run may not tell apart from others of that name.
   bool may_include(size_t file, size_t header);
+  // Whether an include of input `file`, or of a header it includes, names input `header`, in
+  // whatever arms.
+  bool includes(size_t file, size_t header);
   // Whether input `file` itself, or a header of the run that it includes anywhere, or one that
   // such a header includes in its turn, declares or defines a function `name` in whatever arms
   // of conditionals, or in a body: where none does, a name of the input is none of its.

@@ -107,7 +107,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   for (size_t k = s.first; k < s.first + s.count; ++k) {
     const FunctionDeclarator& d = declarations.declarators[k];
     more_after_a_list = more_after_a_list || d.more_after_list;
-    DefinitionLookup found = run_.lookup(d.name, file_);
+    DefinitionLookup found = run_.lookup(d.name, file_, headers_);
     if (found.outcome == DefinitionLookup::NONE) continue;
     if (!d.built_by.empty() && !run_.defines_macro(d.built_by)) continue;  // a list, not a macro's arguments
     // Left as it is, and noted for the plan: but for those left because their definitions are not
@@ -146,7 +146,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     }
     const FileDefinition& definition = *found.definition;
     // Where it may be compiled without its definition, it may declare another function.
-    bool may_be_absent = run_.may_be_absent(d.name, file_, declarations.arms_of(s));
+    bool may_be_absent = run_.may_be_absent(d.name, file_, declarations.arms_of(s), headers_);
     static constexpr const char* ABSENT = "its definition is not compiled wherever it is";
     if (d.empty_list && may_be_absent) {
       leave_written(ABSENT);

@@ -62,9 +62,13 @@ void RunDefinitions::learn(size_t file) {
   }
 }
 
-DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) const {
+bool RunDefinitions::included_by(size_t includer, size_t file, IncludedHeaders* headers) {
+  return headers != nullptr && headers->includes(includer, file);
+}
+
+DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, IncludedHeaders* headers) const {
   DefinitionLookup result;
-  for_each_place_seen(name, file, [&](const DefinitionPlace& p) {
+  for_each_place_seen(name, file, headers, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
     if (result.definition == nullptr) {
       result.definition = &d;
@@ -80,10 +84,11 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file) cons
   return result;
 }
 
-bool RunDefinitions::may_be_absent(std::string_view name, size_t file, std::span<const uint32_t> arms) const {
+bool RunDefinitions::may_be_absent(std::string_view name, size_t file, std::span<const uint32_t> arms,
+                                   IncludedHeaders* headers) const {
   const DefinitionPlace* only = nullptr;
   bool several = false;
-  for_each_place_seen(name, file, [&](const DefinitionPlace& p) {
+  for_each_place_seen(name, file, headers, [&](const DefinitionPlace& p) {
     several = only != nullptr;
     only = &p;
     return !several;
@@ -695,7 +700,7 @@ NameSet RunDefinitions::rewrites_to_match() const {
 bool RunDefinitions::keep_unmatched_definitions(const FunctionDeclarator& declarator, size_t file, bool below_a_call,
                                                 IncludedHeaders& headers) {
   bool kept = false;
-  for_each_place_seen(declarator.name, file, [&](const DefinitionPlace& p) {
+  for_each_place_seen(declarator.name, file, &headers, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
     if (is_narrow_rewrite(p.file, p.index) && !keeps_narrow_types(declarator, d.types)) {
       keep_old_style(p.file, p.index,

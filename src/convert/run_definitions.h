@@ -50,14 +50,15 @@ class RunDefinitions {
   void learn(size_t file);
   // The definition a declaration of `name` in input `file` goes by: one in the file itself counts
   // first, then the non-static ones of the other inputs.
-  DefinitionLookup lookup(std::string_view name, size_t file) const;
+  DefinitionLookup lookup(std::string_view name, size_t file, IncludedHeaders* headers = nullptr) const;
 
   // Whether a declaration of `name` in input `file`, in `arms`, may be compiled where the one
   // definition it goes by is not: one that is no static one, which stands in a conditional's arm
   // that the declaration is not in (in its own input, or in any, in another), such as a
   // replacement of a library's function for the systems that have none (`#ifndef BSD`). There the
   // declaration declares what another defines, which a library's header may declare otherwise.
-  bool may_be_absent(std::string_view name, size_t file, std::span<const uint32_t> arms) const;
+  bool may_be_absent(std::string_view name, size_t file, std::span<const uint32_t> arms,
+                     IncludedHeaders* headers = nullptr) const;
   // An input that does not define `name` calls it with `fewest` to `most` arguments.
   void add_calls(std::string_view name, int fewest, int most);
   // After every input was learnt, the plan in three steps. First, each definition that its calls,
@@ -182,18 +183,27 @@ class RunDefinitions {
 
  private:
   // Calls `visit` with each definition of `name` that a declaration in input `file` goes by: those
-  // of the input itself, or else the non-static ones of the others; `visit` returns whether to go on.
+  // of the input itself, or else the non-static ones of the others, or else, where `headers` is
+  // given, the static ones of the inputs that include it (a header's `static int lowc();`
+  // declares its includer's `static lowc(c) char c;`); `visit` returns whether to go on.
   template <typename Visit>
-  void for_each_place_seen(std::string_view name, size_t file, Visit visit) const {
+  void for_each_place_seen(std::string_view name, size_t file, IncludedHeaders* headers, Visit visit) const {
     const std::vector<DefinitionPlace>* places = by_name_.find(name, NameTable<std::vector<DefinitionPlace>>::hash_of(name));
     if (places == nullptr) return;
     bool own = false;
-    for (const DefinitionPlace& p : *places) own = own || p.file == file;
+    bool shared = false;
     for (const DefinitionPlace& p : *places) {
-      if (own ? p.file != file : files[p.file].definitions[p.index].is_static) continue;
+      own = own || p.file == file;
+      shared = shared || !files[p.file].definitions[p.index].is_static;
+    }
+    for (const DefinitionPlace& p : *places) {
+      bool is_static = files[p.file].definitions[p.index].is_static;
+      if (own ? p.file != file : shared ? is_static : !included_by(p.file, file, headers)) continue;
       if (!visit(p)) return;
     }
   }
+  // Whether input `includer` includes input `file`, as far as `headers` (where not null) tell.
+  static bool included_by(size_t includer, size_t file, IncludedHeaders* headers);
   void keep_old_style(size_t file, size_t index, const std::string& reason);
   // Input `file`'s definition `index`, whose list is the name of a macro without parameters
   // alone, stays as it is written, and declares that list.

@@ -253,6 +253,19 @@ const Case CASES[] = {
       {"two.c", "static int helper();\nstatic helper(s) short s; { return s; }\n"}},
      "int helper();\nstatic int helper(char);\nstatic int helper(char c) { return c; }\n"
      "static int helper(short);\nstatic int helper(short s) { return s; }\n"},
+    // ... and in the headers it includes, which may declare it for it alone; where the files
+    // that include one disagree, its declaration is left.
+    {"StaticFunctionThatAHeaderDeclares", {C, "g.h", "s.h", "g.c", "one.c", "two.c"}, "",
+     {{"g.h", "static int lowc();\n"},
+      {"s.h", "static int helper();\n"},
+      {"g.c", "#include \"g.h\"\nint use() { return lowc(65); }\nstatic int lowc(c) char c; { return c + 32; }\n"},
+      {"one.c", "#include \"s.h\"\nstatic int helper(c) int c; { return c; }\n"},
+      {"two.c", "#include \"s.h\"\nstatic int helper(c, d) int c, d; { return c + d; }\n"}},
+     "static int lowc(char);\nstatic int helper();\n"
+     "#include \"g.h\"\nint use() { return lowc(65); }\nstatic int lowc(char c) { return c + 32; }\n"
+     "#include \"s.h\"\nstatic int helper(int c) { return c; }\n"
+     "#include \"s.h\"\nstatic int helper(int c, int d) { return c + d; }\n",
+     left("s.h", "1", "helper", "the definitions disagree")},
     // A word after "()" may make the analysis read an old-style list there; with types it would
     // read otherwise.
     {"WordAfterTheEmptyList", {C, "h.h", "a.c"}, "",
