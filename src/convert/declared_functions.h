@@ -57,6 +57,8 @@ struct FunctionDeclarator {
   // narrow type conflicts with.
   int64_t implicit_call_at = -1;
   std::vector<uint32_t> implicit_call_arms;
+  // The type that the words before its statement's declarators give, as keyword_type spells it.
+  std::string returns;
 };
 
 // A declaration statement with at least one function's declarator.

@@ -107,7 +107,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
   for (size_t k = s.first; k < s.first + s.count; ++k) {
     const FunctionDeclarator& d = declarations.declarators[k];
     more_after_a_list = more_after_a_list || d.more_after_list;
-    DefinitionLookup found = run_.lookup(d.name, file_, headers_);
+    DefinitionLookup found = run_.lookup(d.name, file_, headers_, d.returns);
     if (found.outcome == DefinitionLookup::NONE) continue;
     if (!d.built_by.empty() && !run_.defines_macro(d.built_by)) continue;  // a list, not a macro's arguments
     // Left as it is, and noted for the plan: but for those left because their definitions are not
@@ -126,6 +126,11 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     }
     if (s.after_stray_brace) {
       leave_written("a \"}\" before it closes nothing");
+      continue;
+    }
+    // It declares another function (of another program of the tree, or of none).
+    if (found.outcome == DefinitionLookup::RETURNS_OTHERWISE) {
+      leave(d, "its definition returns another type");
       continue;
     }
     if (found.outcome == DefinitionLookup::DISAGREE) {

@@ -66,10 +66,42 @@ bool RunDefinitions::included_by(size_t includer, size_t file, IncludedHeaders* 
   return headers != nullptr && headers->includes(includer, file);
 }
 
-DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, IncludedHeaders* headers) const {
+namespace {
+
+// Whether a declaration whose words before its declarators give `declared` (keyword_type's) and
+// a definition of head `head` return types that keywords alone give, and not the same.
+bool returns_otherwise(std::string_view declared, std::string_view head) {
+  if (declared == "?") return false;
+  std::vector<std::string_view> words;
+  for (size_t at = 0; at < head.size();) {
+    if (!is_word_char(head[at])) {
+      if (head[at] != ' ' && head[at] != '*') return false;  // a group: not keywords alone
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < head.size() && is_word_char(head[end])) ++end;
+    words.push_back(head.substr(at, end - at));
+    at = end;
+  }
+  if (words.empty()) return false;
+  words.pop_back();  // the name
+  std::string defined = keyword_type(words);
+  return defined != "?" && defined != declared;
+}
+
+}  // namespace
+
+DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, IncludedHeaders* headers,
+                                        std::string_view returns) const {
   DefinitionLookup result;
+  bool returns_other = false;
   for_each_place_seen(name, file, headers, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
+    if (returns_otherwise(returns, d.head)) {
+      returns_other = true;
+      return true;
+    }
     if (result.definition == nullptr) {
       result.definition = &d;
       result.outcome = d.form == DefinitionForm::OLD_STYLE ? DefinitionLookup::OLD_STYLE
@@ -81,6 +113,7 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, Incl
     }
     return true;
   });
+  if (result.definition == nullptr && returns_other) result.outcome = DefinitionLookup::RETURNS_OTHERWISE;
   return result;
 }
 
@@ -554,6 +587,23 @@ void RunDefinitions::plan_definitions() {
   // (a second declaration would be redundant where the build warns of one).
   IncludedHeaders headers(files);
   auto declares = [&](const FunctionDeclarator& d) { return d.built_by.empty() || defines_macro(d.built_by); };
+  // The inputs that declare each name with a return type that keywords give, and not int: an
+  // "int" written out before a definition of the name in such an input, or in one that includes
+  // it, would conflict with that declaration (`void extrapolate(PLAY *);` in a header, for
+  // `extrapolate(pp)`, which gcc lets go by the declaration's type).
+  NameTable<std::vector<uint32_t>> other_returns;
+  for (size_t f = 0; f < files.size(); ++f) {
+    for (const FunctionDeclarator& d : files[f].declarations.declarators) {
+      if (d.returns == "?" || d.returns == "int") continue;
+      std::vector<uint32_t>& inputs = other_returns.at(d.name, hash<std::vector<uint32_t>>(d.name));
+      if (inputs.empty() || inputs.back() != f) inputs.push_back(static_cast<uint32_t>(f));
+    }
+  }
+  auto declared_otherwise = [&](size_t f, std::string_view name) {
+    const std::vector<uint32_t>* inputs = other_returns.find(name, hash<std::vector<uint32_t>>(name));
+    return inputs != nullptr &&
+           std::any_of(inputs->begin(), inputs->end(), [&](uint32_t h) { return h == f || headers.includes(f, h); });
+  };
   for (size_t f = 0; f < files.size(); ++f) {
     for (FileDefinition& d : files[f].definitions) {
       if (d.first_call_at < 0 || d.form != DefinitionForm::PROTOTYPE) continue;
@@ -637,6 +687,14 @@ void RunDefinitions::plan_definitions() {
       // Its head or its types hold what a declaration cannot: the prototype would be none.
       if (reason.empty() && d.prototype_at >= 0 && !declares_function(prototype_of(d), d.name)) {
         reason = "called above it, and its prototype would not read as one";
+      }
+      if (reason.empty() && d.implicit_int && declared_otherwise(f, d.name)) {
+        reason = "a declaration of it gives another return type";
+        if (rewritten_at[k] < 0) {  // in prototype form as written: its "int" is not written
+          std::erase_if(file.edits, [&](const Edit& e) { return e.definition == k; });
+          d.declares_nothing = reason;
+          continue;
+        }
       }
       if (reason.empty()) continue;
       if (rewritten_at[k] < 0) {  // in prototype form as written: it stays so, and declares nothing

@@ -32,6 +32,7 @@ struct DefinitionLookup {
     DISAGREE,   // several definitions, which declare different parameters
     OLD_STYLE,  // its definition stays in old style: what it declares is not known
     DECLARES_NOTHING,  // in prototype form, it gives no declaration its types (`declares_nothing` tells why)
+    RETURNS_OTHERWISE, // each returns another type than the declaration gives: it declares another
   };
   Outcome outcome = NONE;
   const FileDefinition* definition = nullptr;
@@ -49,8 +50,10 @@ class RunDefinitions {
   // Learns input `file`'s definitions from its findings.
   void learn(size_t file);
   // The definition a declaration of `name` in input `file` goes by: one in the file itself counts
-  // first, then the non-static ones of the other inputs.
-  DefinitionLookup lookup(std::string_view name, size_t file, IncludedHeaders* headers = nullptr) const;
+  // first, then the non-static ones of the other inputs (see for_each_place_seen). One that returns
+  // another type than `returns` (keyword_type's spelling of the declaration's) is another's.
+  DefinitionLookup lookup(std::string_view name, size_t file, IncludedHeaders* headers = nullptr,
+                          std::string_view returns = "?") const;
 
   // Whether a declaration of `name` in input `file`, in `arms`, may be compiled where the one
   // definition it goes by is not: one that is no static one, which stands in a conditional's arm

@@ -1,5 +1,7 @@
 #include "language/c_words.h"
 
+#include <iterator>
+
 #include "language/char_classes.h"
 
 bool is_type_keyword(std::string_view word) {
@@ -30,6 +32,32 @@ uint8_t qualifier_of(std::string_view word) {
   if (word == "volatile" || word == "__volatile__") return 2;
   if (word == "restrict" || word == "__restrict" || word == "__restrict__") return 4;
   return 0;
+}
+
+std::string keyword_type(std::span<const std::string_view> words) {
+  // How many times each keyword stands, in the order they are spelt.
+  static constexpr std::string_view ORDER[] = {"signed", "unsigned", "short", "long", "char", "int",
+                                               "float", "double", "void", "_Bool"};
+  int counts[std::size(ORDER)] = {};
+  for (std::string_view word : words) {
+    if (gives_no_type(word) || qualifier_of(word) != 0 || word == "typedef") continue;
+    size_t k = 0;
+    while (k < std::size(ORDER) && ORDER[k] != word) ++k;
+    if (k == std::size(ORDER)) return "?";
+    ++counts[k];
+  }
+  enum { SIGNED, UNSIGNED, SHORT, LONG, CHAR, INT };
+  // "int" goes without saying beside a size or a sign, and "signed" but for a char.
+  if (counts[SIGNED] + counts[UNSIGNED] + counts[SHORT] + counts[LONG] > 0) counts[INT] = 0;
+  if (counts[CHAR] == 0) counts[SIGNED] = 0;
+  std::string type;
+  for (size_t k = 0; k < std::size(ORDER); ++k) {
+    for (int n = 0; n < counts[k]; ++n) {
+      if (!type.empty()) type += ' ';
+      type += ORDER[k];
+    }
+  }
+  return type.empty() ? "int" : type;
 }
 
 bool is_macro_name(std::string_view word) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 // Words of C that the analysis, the printer and the conversion all go by. Every test is exact
@@ -25,6 +27,12 @@ inline bool is_extension_word(std::string_view word) {
   return word.size() >= 5 && word[0] == '_' && word[1] == '_' &&
          (word == "__attribute__" || word == "__attribute" || word == "__declspec" || word == "__asm__" || word == "__asm");
 }
+
+// The type that `words` (those before a function's declarator) give it, where only keywords give
+// it: its type keywords, in one order and one spelling each ("int" for none, "unsigned long" for
+// `long unsigned int`), storage classes and qualifiers left out; "?" where another word may give
+// it (a typedef name, a tag, a macro).
+std::string keyword_type(std::span<const std::string_view> words);
 
 // A name as macros are named: two characters or more, letters, digits and "_", and no lowercase
 // letter (VOID_PARAM, __G, NOARGS).

@@ -266,6 +266,25 @@ const Case CASES[] = {
      "#include \"s.h\"\nstatic int helper(int c) { return c; }\n"
      "#include \"s.h\"\nstatic int helper(int c, int d) { return c + d; }\n",
      left("s.h", "1", "helper", "the definitions disagree")},
+    // A definition that returns another type than a declaration gives is another program's: the
+    // declaration goes by the one that returns its type, or is left where none does.
+    {"DefinitionOfAnotherReturnType", {C, "hack.h", "hack.c", "ph.c", "x.h"}, "",
+     {{"hack.h", "void findname();\n"},
+      {"hack.c", "#include \"hack.h\"\nvoid findname(n, c) char *n; char c; { }\n"},
+      {"ph.c", "long findname(n, p) char *n; int p; { return 0; }\nint lib1(x) int x; { return x; }\n"},
+      {"x.h", "extern void lib1();\n"}},
+     "void findname(char *, char);\n#include \"hack.h\"\nvoid findname(char *n, char c) { }\n"
+     "long findname(char *n, int p) { return 0; }\nint lib1(int x) { return x; }\nextern void lib1();\n",
+     left("x.h", "1", "lib1", "its definition returns another type")},
+    // Nor is "int" written before a definition that a declaration in its file, or in a header it
+    // includes, gives another type (gcc lets it go by the declaration's).
+    {"ImplicitIntAgainstAVoidDeclaration", {C, "m.h", "m.c"}, "",
+     {{"m.h", "void extrapolate();\nvoid undoex(int);\n"},
+      {"m.c", "#include \"m.h\"\nextrapolate(pp) char *pp; { }\nundoex(int n) { }\n"}},
+     "void extrapolate();\nvoid undoex(int);\n#include \"m.h\"\nextrapolate(pp) char *pp; { }\nundoex(int n) { }\n",
+     left("m.h", "1", "extrapolate", "its definition returns another type") +
+         left("m.h", "2", "undoex", "its definition returns another type") +
+         "m.c:2: extrapolate: left in old style: a declaration of it gives another return type\n"},
     // A word after "()" may make the analysis read an old-style list there; with types it would
     // read otherwise.
     {"WordAfterTheEmptyList", {C, "h.h", "a.c"}, "",
