@@ -113,6 +113,10 @@ TEST(SourceWalker, PiecesChangeNothing) {
       "f() {\n/#if 0\n g(1);\n}\n",
       // Form feeds and vertical tabs between a call's name and its "(" are blanks too.
       "f() { x\f\f\f\f\f\f\f\f\v\v(); }\n",
+      // No word of a directive line is the name before a "(" on the next, a byte that a
+      // backslash takes there neither.
+      "i(){\n#\\p\n()}p(){\n",
+      "i(){\n#if X\n(1); y\n#endif\n(2);}\n",
   };
   NameSet names;
   names.add("T");

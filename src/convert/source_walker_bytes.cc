@@ -63,6 +63,7 @@ const char* skip_blanks(const char* p, const char* end) {
 }  // namespace
 
 void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
+  piece_offset_ = offset;
   const char* p = data;
   const char* end = data + size;
   auto at = [&](const char* q) { return offset + (q - data); };
@@ -305,6 +306,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
           }
           if (c == '\n') {
             ++p;
+            code_from_ = at(p);
             directive_line();
             mode_ = Mode::CODE;
             line_start_ = true;
@@ -345,6 +347,15 @@ const char* SourceWalker::name_start(const char* data, const char* name_end) con
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
   const char* q = blanks_before(data, end);
   bool blanks = q != end;
+  // No name of a directive line is the tail: the piece ends in one, or after one with blanks
+  // alone since.
+  const char* floor = code_floor(data);
+  if (mode_ == Mode::DIRECTIVE || (floor > data && blanks_before(floor, end) == floor)) {
+    tail_name_.clear();
+    tail_blanks_ = true;
+    if (q > data) tail_last_ = q[-1];
+    return;
+  }
   const char* r = name_start(data, q);
   if (r == data && q == data) {  // blanks alone: the name before them stays the tail
     tail_blanks_ = tail_blanks_ || blanks;
@@ -371,7 +382,8 @@ bool SourceWalker::may_name_function(std::string_view name) {
 }
 
 inline SourceWalker::NameBefore SourceWalker::name_before(const char* data, const char* at) {
-  const char* name_end = blanks_before(data, at);
+  // Not from a directive line's words.
+  const char* name_end = blanks_before(code_floor(data), at);
   const char* begin = name_start(data, name_end);  // a byte a backslash takes is no part of it
   std::string_view name(begin, static_cast<size_t>(name_end - begin));
   // At the start of a piece, the name may stand at the end of the piece before.
