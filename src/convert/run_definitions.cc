@@ -591,12 +591,19 @@ void RunDefinitions::plan_definitions() {
   // "int" written out before a definition of the name in such an input, or in one that includes
   // it, would conflict with that declaration (`void extrapolate(PLAY *);` in a header, for
   // `extrapolate(pp)`, which gcc lets go by the declaration's type).
+  // Not the old-style declarations of a definition's header (`void up(x) x; {`).
   NameTable<std::vector<uint32_t>> other_returns;
   for (size_t f = 0; f < files.size(); ++f) {
-    for (const FunctionDeclarator& d : files[f].declarations.declarators) {
-      if (d.returns == "?" || d.returns == "int") continue;
-      std::vector<uint32_t>& inputs = other_returns.at(d.name, hash<std::vector<uint32_t>>(d.name));
-      if (inputs.empty() || inputs.back() != f) inputs.push_back(static_cast<uint32_t>(f));
+    const FileDeclarations& declarations = files[f].declarations;
+    size_t next_definition = 0;
+    for (const DeclarationStatement& s : declarations.statements) {
+      if (in_definition_header(s, files[f].definition_bodies, next_definition)) continue;
+      for (size_t k = s.first; k < s.first + s.count; ++k) {
+        const FunctionDeclarator& d = declarations.declarators[k];
+        if (d.returns == "?" || d.returns == "int") continue;
+        std::vector<uint32_t>& inputs = other_returns.at(d.name, hash<std::vector<uint32_t>>(d.name));
+        if (inputs.empty() || inputs.back() != f) inputs.push_back(static_cast<uint32_t>(f));
+      }
     }
   }
   auto declared_otherwise = [&](size_t f, std::string_view name) {
