@@ -53,6 +53,7 @@ struct FileDefinition {
   std::string head;                // its storage class, return type and name, as a prototype writes
                                    // them, "int" written where no word gives the type
   bool implicit_int = false;        // no word before its name gives its type
+  std::string returns;             // its return type as keyword_type spells it, once the run learns it
   int64_t statement_begin = -1;
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens

@@ -1,6 +1,7 @@
 #include "convert/declared_functions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "convert/conditional_arms.h"
 #include "convert/parameter_types.h"
@@ -127,13 +128,13 @@ void FileDeclarations::record(const WalkStatement& s, size_t specifiers, const s
   // "int" goes before a name or a "*", never before another mark (`(*fp(a))`), as for definitions.
   const WalkToken& opening = s.tokens[declarators.front().first];
   typed = typed || !(opening.kind == WalkToken::NAME || (opening.kind == WalkToken::MARK && opening.mark == '*'));
-  std::vector<std::string_view> words;
-  bool marks = false;
-  for (size_t i = 0; i < specifiers; ++i) {
-    marks = marks || s.tokens[i].kind != WalkToken::NAME;
-    words.push_back(s.text(s.tokens[i]));
+  std::string_view words[16];  // more are no keywords' alone
+  bool keywords = specifiers <= std::size(words);
+  for (size_t i = 0; keywords && i < specifiers; ++i) {
+    keywords = s.tokens[i].kind == WalkToken::NAME;
+    words[i] = s.text(s.tokens[i]);
   }
-  std::string returns = marks ? "?" : keyword_type(words);
+  std::string returns = keywords ? keyword_type(std::span<const std::string_view>(words, specifiers)) : "?";
   for (size_t k = first; k < this->declarators.size(); ++k) this->declarators[k].returns = returns;
   statements.push_back(DeclarationStatement{s.begin, s.end, s.in_body, s.has_directive, s.after_stray_brace, typed,
                                             s.tokens[declarators.front().first].begin, first,

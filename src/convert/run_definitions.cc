@@ -1,6 +1,7 @@
 #include "convert/run_definitions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "analysis/narrow_types.h"
@@ -51,11 +52,39 @@ std::string compact_types(std::string_view list) {
   return out;
 }
 
+// The return type that a definition's head gives, as keyword_type spells it.
+std::string keyword_return_type(std::string_view head) {
+  std::string_view words[16];  // more are no keywords' alone
+  size_t count = 0;
+  for (size_t at = 0; at < head.size();) {
+    if (!is_word_char(head[at])) {
+      if (head[at] != ' ' && head[at] != '*') return "?";  // a group: not keywords alone
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < head.size() && is_word_char(head[end])) ++end;
+    if (count == std::size(words)) return "?";
+    words[count++] = head.substr(at, end - at);
+    at = end;
+  }
+  if (count == 0) return "?";
+  return keyword_type(std::span<const std::string_view>(words, count - 1));  // the name left out
+}
+
+// Whether a declaration whose words before its declarators give `declared` and a definition
+// that returns `defined` (both as keyword_type spells them) return types that keywords alone
+// give, and not the same.
+bool returns_otherwise(std::string_view declared, std::string_view defined) {
+  return declared != "?" && defined != "?" && defined != declared;
+}
+
 }  // namespace
 
 void RunDefinitions::learn(size_t file) {
-  const std::vector<FileDefinition>& definitions = files[file].definitions;
+  std::vector<FileDefinition>& definitions = files[file].definitions;
   for (size_t i = 0; i < definitions.size(); ++i) {
+    definitions[i].returns = keyword_return_type(definitions[i].head);
     const std::string& name = definitions[i].name;
     if (name.empty()) continue;
     by_name_.at(name, hash<std::vector<DefinitionPlace>>(name)).push_back(DefinitionPlace{file, i});
@@ -66,31 +95,6 @@ bool RunDefinitions::included_by(size_t includer, size_t file, IncludedHeaders* 
   return headers != nullptr && headers->includes(includer, file);
 }
 
-namespace {
-
-// Whether a declaration whose words before its declarators give `declared` (keyword_type's) and
-// a definition of head `head` return types that keywords alone give, and not the same.
-bool returns_otherwise(std::string_view declared, std::string_view head) {
-  if (declared == "?") return false;
-  std::vector<std::string_view> words;
-  for (size_t at = 0; at < head.size();) {
-    if (!is_word_char(head[at])) {
-      if (head[at] != ' ' && head[at] != '*') return false;  // a group: not keywords alone
-      ++at;
-      continue;
-    }
-    size_t end = at;
-    while (end < head.size() && is_word_char(head[end])) ++end;
-    words.push_back(head.substr(at, end - at));
-    at = end;
-  }
-  if (words.empty()) return false;
-  words.pop_back();  // the name
-  std::string defined = keyword_type(words);
-  return defined != "?" && defined != declared;
-}
-
-}  // namespace
 
 DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, IncludedHeaders* headers,
                                         std::string_view returns) const {
@@ -98,7 +102,7 @@ DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, Incl
   bool returns_other = false;
   for_each_place_seen(name, file, headers, [&](const DefinitionPlace& p) {
     const FileDefinition& d = files[p.file].definitions[p.index];
-    if (returns_otherwise(returns, d.head)) {
+    if (returns_otherwise(returns, d.returns)) {
       returns_other = true;
       return true;
     }

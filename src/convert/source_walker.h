@@ -306,12 +306,9 @@ class SourceWalker {
   // token tells, or in the fast walk the next byte that is no blank (unless it begins a comment).
   bool any_pending_ = false;
   int64_t body_parens_ = 0;     // in a body: "(" not closed
-  int64_t piece_offset_ = 0;    // where the piece being read begins
-  int64_t code_from_ = 0;       // one past the newline of the last directive line
-  // The first byte of the piece from `data` that comes after the last directive line.
-  const char* code_floor(const char* data) const {
-    return code_from_ > piece_offset_ ? data + (code_from_ - piece_offset_) : data;
-  }
+  // The first byte of the piece being read that comes after the last directive line: no name
+  // before a "(" begins before it.
+  const char* code_floor_ = nullptr;
   std::string tail_name_;       // the name that ended the last piece
   int64_t tail_name_begin_ = 0;
   bool tail_blanks_ = false;    // blanks stood after it

@@ -63,7 +63,7 @@ const char* skip_blanks(const char* p, const char* end) {
 }  // namespace
 
 void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
-  piece_offset_ = offset;
+  code_floor_ = data;
   const char* p = data;
   const char* end = data + size;
   auto at = [&](const char* q) { return offset + (q - data); };
@@ -306,7 +306,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
           }
           if (c == '\n') {
             ++p;
-            code_from_ = at(p);
+            code_floor_ = p;
             directive_line();
             mode_ = Mode::CODE;
             line_start_ = true;
@@ -349,7 +349,7 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
   bool blanks = q != end;
   // No name of a directive line is the tail: the piece ends in one, or after one with blanks
   // alone since.
-  const char* floor = code_floor(data);
+  const char* floor = code_floor_;
   if (mode_ == Mode::DIRECTIVE || (floor > data && blanks_before(floor, end) == floor)) {
     tail_name_.clear();
     tail_blanks_ = true;
@@ -383,7 +383,7 @@ bool SourceWalker::may_name_function(std::string_view name) {
 
 inline SourceWalker::NameBefore SourceWalker::name_before(const char* data, const char* at) {
   // Not from a directive line's words.
-  const char* name_end = blanks_before(code_floor(data), at);
+  const char* name_end = blanks_before(code_floor_, at);
   const char* begin = name_start(data, name_end);  // a byte a backslash takes is no part of it
   std::string_view name(begin, static_cast<size_t>(name_end - begin));
   // At the start of a piece, the name may stand at the end of the piece before.
