@@ -33,6 +33,13 @@ int Conversion::learn(size_t input, std::string_view path, int fd, unsigned char
   survey.finish();
   // What every input keeps for the whole run, without the room its growth left.
   FileFindings& findings = run_.files[input];
+  if (findings.cplusplus) {  // left as it is, and no function of it is the run's
+    findings.edits.clear();
+    findings.definitions.clear();
+    findings.messages.clear();
+    findings.declarations.statements.clear();
+    findings.declarations.declarators.clear();
+  }
   findings.includes.shrink_to_fit();
   findings.include_names.shrink_to_fit();
   findings.include_arms.shrink_to_fit();

@@ -127,6 +127,10 @@ struct FileFindings {
   // where that definition's statement begins.
   std::vector<std::pair<int64_t, int64_t>> definition_bodies;
   FileDeclarations declarations;
+  // A statement at file level, outside conditionals, opens as only C++ writes one (`class Map :
+  // public Base {`, `namespace gold {`, `template <typename T>`): the conversion leaves the input
+  // as it is, and its functions and declarations are none of the run's.
+  bool cplusplus = false;
 
   std::string_view name_of(const FileInclude& include) const {
     return std::string_view(include_names).substr(include.name_at, include.name_length);

@@ -11,6 +11,18 @@
 
 namespace {
 
+// Whether a statement at file level opens as only C++ writes one: a class's (`class Map {`,
+// `class Map : public Base {`, `class Map;`), a namespace's (`namespace gold {`) or a template's
+// (`template <typename T>`).
+bool opens_as_cplusplus(const WalkStatement& s) {
+  if (!s.is_name(0) || !s.is_name(1)) return s.is_name(0) && s.text(s.tokens[0]) == "template" && s.is(1, '<');
+  std::string_view first = s.text(s.tokens[0]);
+  bool opens_body = s.count == 2 && s.ends_in_body;
+  if (first == "namespace") return opens_body;
+  return first == "class" && (opens_body || s.count == 2 || s.is(2, ':'));
+}
+
+
 template <typename Value>
 uint64_t hash(std::string_view name) {
   return NameTable<Value>::hash_of(name);
@@ -245,6 +257,10 @@ void Survey::statement(const WalkStatement* s) {
       tangled_.push_back(std::move(tangle));
     }
     return;
+  }
+  // Outside conditionals: a C header may hold C++ for C++ alone (`#ifdef __cplusplus`).
+  if (!s->in_body && walker_ != nullptr && opens_as_cplusplus(*s) && unconditional_arms(s->arms, walker_->guard_arm())) {
+    findings_.cplusplus = true;
   }
   if (!s->in_body) {
     Tangle tangle{s->begin, std::numeric_limits<int64_t>::max(), {}};

@@ -285,6 +285,18 @@ const Case CASES[] = {
      left("m.h", "1", "extrapolate", "its definition returns another type") +
          left("m.h", "2", "undoex", "its definition returns another type") +
          "m.c:2: extrapolate: left in old style: a declaration of it gives another return type\n"},
+    // A file that holds a class, a namespace or a template outside conditionals is C++: it is
+    // left as it is, and its members are no declarations of the run's functions. A C header's
+    // C++ for C++ alone keeps it C.
+    {"CplusplusFileIsLeft", {C, "hm.h", "ns.h", "c.h", "r.c"}, "",
+     {{"hm.h", "#ifndef HM_H\n#define HM_H\nclass HashMap {\npublic:\n  void resize ();\n};\n#endif\n"},
+      {"ns.h", "namespace gold {\nvoid clear();\n}\n"},
+      {"c.h", "#ifdef __cplusplus\nclass Guard { };\n#endif\nvoid clear();\n"},
+      {"r.c", "void resize(n) long n; { }\nvoid clear(x) char x; { }\n"}},
+     "#ifndef HM_H\n#define HM_H\nclass HashMap {\npublic:\n  void resize ();\n};\n#endif\n"
+     "namespace gold {\nvoid clear();\n}\n"
+     "#ifdef __cplusplus\nclass Guard { };\n#endif\nvoid clear(char);\n"
+     "void resize(long n) { }\nvoid clear(char x) { }\n"},
     // A word after "()" may make the analysis read an old-style list there; with types it would
     // read otherwise.
     {"WordAfterTheEmptyList", {C, "h.h", "a.c"}, "",
