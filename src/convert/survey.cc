@@ -12,14 +12,14 @@
 namespace {
 
 // Whether a statement at file level opens as only C++ writes one: a class's (`class Map {`,
-// `class Map : public Base {`, `class Map;`), a namespace's (`namespace gold {`) or a template's
-// (`template <typename T>`).
+// `class Map : public Base {`), a namespace's (`namespace gold {`) or a template's (`template
+// <typename T>`). Not `class x;`, which declares `x` where an old program's typedef is `class`.
 bool opens_as_cplusplus(const WalkStatement& s) {
   if (!s.is_name(0) || !s.is_name(1)) return s.is_name(0) && s.text(s.tokens[0]) == "template" && s.is(1, '<');
   std::string_view first = s.text(s.tokens[0]);
   bool opens_body = s.count == 2 && s.ends_in_body;
   if (first == "namespace") return opens_body;
-  return first == "class" && (opens_body || s.count == 2 || s.is(2, ':'));
+  return first == "class" && (opens_body || s.is(2, ':'));
 }
 
 
