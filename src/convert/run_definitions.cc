@@ -95,7 +95,6 @@ bool RunDefinitions::included_by(size_t includer, size_t file, IncludedHeaders* 
   return headers != nullptr && headers->includes(includer, file);
 }
 
-
 DefinitionLookup RunDefinitions::lookup(std::string_view name, size_t file, IncludedHeaders* headers,
                                         std::string_view returns) const {
   DefinitionLookup result;
@@ -631,6 +630,12 @@ void RunDefinitions::plan_definitions() {
       FileDefinition& d = file.definitions[k];
       if (d.form != DefinitionForm::PROTOTYPE) continue;
       std::string reason;
+      // In prototype form as written, it is left as it is, the "int" before its name too, and
+      // declares nothing.
+      auto leave_as_written = [&] {
+        std::erase_if(file.edits, [&](const Edit& e) { return e.definition == k; });
+        d.declares_nothing = reason;
+      };
       // Its header is the call of a macro that another input defines, which builds a header from
       // its arguments: nothing of it is known. So it is where a header included above it defines
       // the macro, and, however the headers reach it (in conditionals, or by the sources before
@@ -650,11 +655,8 @@ void RunDefinitions::plan_definitions() {
             reason = "its name is a macro's";
           }
         }
-        // In prototype form as written, it is left as it is, the "int" before its name too, and
-        // declares nothing.
         if (!reason.empty() && rewritten_at[k] < 0) {
-          std::erase_if(file.edits, [&](const Edit& e) { return e.definition == k; });
-          d.declares_nothing = reason;
+          leave_as_written();
           continue;
         }
       }
@@ -701,9 +703,8 @@ void RunDefinitions::plan_definitions() {
       }
       if (reason.empty() && d.implicit_int && declared_otherwise(f, d.name)) {
         reason = "a declaration of it gives another return type";
-        if (rewritten_at[k] < 0) {  // in prototype form as written: its "int" is not written
-          std::erase_if(file.edits, [&](const Edit& e) { return e.definition == k; });
-          d.declares_nothing = reason;
+        if (rewritten_at[k] < 0) {  // its "int" is not written
+          leave_as_written();
           continue;
         }
       }

@@ -349,8 +349,7 @@ void SourceWalker::remember_tail(const char* data, const char* end, int64_t offs
   bool blanks = q != end;
   // No name of a directive line is the tail: the piece ends in one, or after one with blanks
   // alone since.
-  const char* floor = code_floor_;
-  if (mode_ == Mode::DIRECTIVE || (floor > data && blanks_before(floor, end) == floor)) {
+  if (mode_ == Mode::DIRECTIVE || (code_floor_ > data && q <= code_floor_)) {
     tail_name_.clear();
     tail_blanks_ = true;
     if (q > data) tail_last_ = q[-1];

@@ -22,7 +22,6 @@ bool opens_as_cplusplus(const WalkStatement& s) {
   return first == "class" && (opens_body || s.is(2, ':'));
 }
 
-
 template <typename Value>
 uint64_t hash(std::string_view name) {
   return NameTable<Value>::hash_of(name);
