@@ -204,10 +204,19 @@ void FunctionMacros::forget(std::string_view name, Arms at) {
   std::erase_if(*places, [&](const Place& place) { return arms_within(place.arms, at.arms); });
 }
 
+bool FunctionMacros::compiled_with(const Place& place, Arms at) {
+  // Where the two paths of arms part, two arms of one conditional are never compiled together;
+  // those of two conditionals may be.
+  const std::vector<uint32_t>& arms = at.arms;
+  auto parted = std::mismatch(place.arms.begin(), place.arms.end(), arms.begin(), arms.end());
+  if (parted.first == place.arms.end() || parted.second == arms.end()) return true;
+  size_t depth = static_cast<size_t>(parted.first - place.arms.begin());
+  return place.first_arms[depth] != at.first_arms[depth];
+}
+
 bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t parameters, Arms at) const {
   const std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
   if (places == nullptr) return false;
-  const std::vector<uint32_t>& arms = at.arms;
   return std::any_of(places->begin(), places->end(), [&](const Place& place) {
     if (place.offset >= offset) return false;
     // A list that its parameters take one for one: converted, or declared with its types, it is
@@ -215,13 +224,15 @@ bool FunctionMacros::may_call(std::string_view name, int64_t offset, size_t para
     // that builds a header from its arguments takes none so.
     bool one_for_one = place.parameters > 0 && (place.variadic ? parameters >= place.parameters : parameters == place.parameters);
     if (one_for_one && !place.builds_header) return false;
-    // Where the two paths of arms part, two arms of one conditional are never compiled together;
-    // those of two conditionals may be.
-    auto parted = std::mismatch(place.arms.begin(), place.arms.end(), arms.begin(), arms.end());
-    if (parted.first == place.arms.end() || parted.second == arms.end()) return true;
-    size_t depth = static_cast<size_t>(parted.first - place.arms.begin());
-    return place.first_arms[depth] != at.first_arms[depth];
+    return compiled_with(place, at);
   });
+}
+
+bool FunctionMacros::may_take_nothing(std::string_view name, int64_t offset, Arms at) const {
+  const std::vector<Place>* places = places_.find(name, NameTable<std::vector<Place>>::hash_of(name));
+  return places != nullptr && std::any_of(places->begin(), places->end(), [&](const Place& place) {
+           return place.offset < offset && place.parameters == 0 && !place.variadic && compiled_with(place, at);
+         });
 }
 
 void KnownNames::note(std::string_view name, int64_t offset) {

@@ -59,6 +59,10 @@ struct FunctionDeclarator {
   std::vector<uint32_t> implicit_call_arms;
   // The type that the words before its statement's declarators give, as keyword_type spells it.
   std::string returns;
+  // Its list is "()", and a macro of its name with a list of no parameters is defined above it
+  // in its input: the list is that macro's call (`extern int YYPARSE_DECL();`, for
+  // `yyparse(void)`), and no type can go into it.
+  bool name_is_macro = false;
 };
 
 // A declaration statement with at least one function's declarator.
@@ -143,6 +147,9 @@ class FunctionMacros {
   // Whether the macro `name` may be defined at `offset`, in `at`, for a list of `parameters`
   // that its own do not take one for one.
   bool may_call(std::string_view name, int64_t offset, size_t parameters, Arms at) const;
+  // Whether the macro `name` may be defined at `offset`, in `at`, with a list of no parameters:
+  // "()" after the name is its call, and nothing can go between.
+  bool may_take_nothing(std::string_view name, int64_t offset, Arms at) const;
   void clear() { places_ = {}; }  // its memory too: every input keeps its findings
 
  private:
@@ -154,6 +161,8 @@ class FunctionMacros {
     bool variadic;
     bool builds_header;
   };
+  // Whether text at `at` may be compiled below the "#define" at `place`.
+  static bool compiled_with(const Place& place, Arms at);
   NameTable<std::vector<Place>> places_;
 };
 

@@ -120,6 +120,10 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
       leave_written("a macro builds it");
       continue;
     }
+    if (d.name_is_macro) {
+      leave_written("its name is a macro's");
+      continue;
+    }
     if (s.has_directive) {
       leave_written("a directive line inside it");
       continue;

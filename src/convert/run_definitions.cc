@@ -589,7 +589,9 @@ void RunDefinitions::plan_definitions() {
   // leaves, and then keeps the definition as it is): it needs no prototype, and none is written
   // (a second declaration would be redundant where the build warns of one).
   IncludedHeaders headers(files);
-  auto declares = [&](const FunctionDeclarator& d) { return d.built_by.empty() || defines_macro(d.built_by); };
+  auto declares = [&](const FunctionDeclarator& d) {
+    return !d.name_is_macro && (d.built_by.empty() || defines_macro(d.built_by));
+  };
   // The inputs that declare each name with a return type that keywords give, and not int: an
   // "int" written out before a definition of the name in such an input, or in one that includes
   // it, would conflict with that declaration (`void extrapolate(PLAY *);` in a header, for
@@ -603,7 +605,7 @@ void RunDefinitions::plan_definitions() {
       if (in_definition_header(s, files[f].definition_bodies, next_definition)) continue;
       for (size_t k = s.first; k < s.first + s.count; ++k) {
         const FunctionDeclarator& d = declarations.declarators[k];
-        if (d.returns == "?" || d.returns == "int") continue;
+        if (d.returns == "?" || d.returns == "int" || d.name_is_macro) continue;
         std::vector<uint32_t>& inputs = other_returns.at(d.name, hash<std::vector<uint32_t>>(d.name));
         if (inputs.empty() || inputs.back() != f) inputs.push_back(static_cast<uint32_t>(f));
       }

@@ -274,7 +274,15 @@ void Survey::statement(const WalkStatement* s) {
   std::vector<Declarator>& declarators = declarators_;
   bool read = read_declarators(*s, specifiers, declarators);
   if (read) {
+    size_t recorded = declarations.declarators.size();
     declarations.record(*s, specifiers, declarators, [&](std::string_view word) { return run_.stands_for_no_type(word); });
+    if (walker_ != nullptr) {
+      for (size_t k = recorded; k < declarations.declarators.size(); ++k) {
+        FunctionDeclarator& f = declarations.declarators[k];
+        f.name_is_macro = f.empty_list &&
+                          declarations.function_macros.may_take_nothing(f.name, f.name_at, {walker_->arms(), walker_->first_arms()});
+      }
+    }
     for (const Declarator& d : declarators) {
       if (d.name == Declarator::NONE || (d.list_open == Declarator::NONE && !d.macro_after_name)) continue;
       std::string_view name = s->text(s->tokens[d.name]);

@@ -34,6 +34,15 @@ const Case CASES[] = {
      "int (twice) (short);\nint (thrice) (int x);\n"
      "#include \"h.h\"\nint user() { return twice(3) + thrice(1); }\n"
      "int twice(short x) { return 2 * x; }\nint thrice(int x) { return 3 * x; }\n"},
+    // Where a macro with a parameter list of the name is defined above, the parentheses are its
+    // arguments: a generated parser's `YYPARSE_DECL()` stands for `yyparse(void)`, and another
+    // source of the run, whose macro the run does not see, defines a function of that name.
+    {"DeclarationThatIsAMacroCall", {C, "a.c", "b.c"}, "",
+     {{"a.c", "#define YYPARSE_DECL() yyparse(void)\nextern int YYPARSE_DECL();\nint YYPARSE_DECL()\n{ return 0; }\n"},
+      {"b.c", "#include \"b.i\"\nint YYPARSE_DECL()\n{ return 1; }\n"}},
+     "#define YYPARSE_DECL() yyparse(void)\nextern int YYPARSE_DECL();\nint YYPARSE_DECL()\n{ return 0; }\n"
+     "#include \"b.i\"\nint YYPARSE_DECL()\n{ return 1; }\n",
+     left("a.c", "2", "YYPARSE_DECL", "its name is a macro's")},
     // A declarator that returns a pointer to a function gets the types in its inner parentheses.
     {"FunctionPointerReturnGetsTheTypes", {C, "a.c"}, "",
      {{"a.c", "typedef int (*sig_t)();\nint (*signal())();\nsig_t signal(s, f) int s; sig_t f; { return f; }\n"}},
