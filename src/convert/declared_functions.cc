@@ -284,7 +284,7 @@ bool FileDeclarations::knows(std::string_view type, int64_t offset,
     bool tag = after_tag_word;
     after_tag_word = is_tag_word(word);
     if (tag) return known_tags.known_before(word, offset) || (elsewhere != nullptr && (*elsewhere)(word, true));
-    if (after_tag_word || is_type_keyword(word) || (word[0] >= '0' && word[0] <= '9')) return true;
+    if (after_tag_word || is_type_keyword(word) || word == "_Bool" || (word[0] >= '0' && word[0] <= '9')) return true;
     return known_names.known_before(word, offset) || (elsewhere != nullptr && (*elsewhere)(word, false));
   });
 }

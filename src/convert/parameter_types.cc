@@ -167,6 +167,7 @@ std::string promoted_type(std::string_view type) {
   if (integer_only) return small_integer ? "int" : std::string();
   if (others != 1) return {};
   if (other == "float") return "double";
+  if (other == "_Bool") return "int";
   switch (narrow_types.kind_of(other)) {
     case NarrowKind::INT: return "int";
     case NarrowKind::FLOAT: return "double";

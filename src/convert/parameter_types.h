@@ -44,8 +44,8 @@ std::string spell_type(std::span<const ListToken> tokens, size_t skip, bool para
 bool is_attribute(std::span<const ListToken> tokens, size_t at);
 
 // The type that the default argument promotions make of a parameter declared with `type`: "int"
-// for the integer types narrower than int (qualified or not, and typedef names of them), "double"
-// for float; empty where they change nothing.
+// for the integer types narrower than int (qualified or not, and typedef names of them) and for
+// _Bool, "double" for float; empty where they change nothing.
 std::string promoted_type(std::string_view type);
 
 // Whether two parameter types, as `spell_type` spells them, are one type but for the qualifiers

@@ -382,8 +382,8 @@ RunDefinitions::Promotion RunDefinitions::promotion_of(std::string_view type, in
     }
     --budget;
     if (word == "const" || word == "volatile" || word == "register" || is_register_macro(word)) return true;
-    if (word == "char" || word == "short" || word == "float") return false;
-    if (is_type_keyword(word) || word == "_Bool") {  // int, long, double, signed, unsigned, a tag
+    if (word == "char" || word == "short" || word == "float" || word == "_Bool") return false;
+    if (is_type_keyword(word)) {  // int, long, double, signed, unsigned, a tag
       wide = true;
       return true;
     }

@@ -72,6 +72,12 @@ const Case CASES[] = {
               "int same(c) int c; { return c; }\n"}},
      "char lowc(char);\ndouble scaled(short n, float x);\nint same(int);\n"
      "char lowc(char sym) { return sym; }\ndouble scaled(short n, float x) { return n * x; }\nint same(int c) { return c; }\n"},
+    // _Bool is as narrow as char: a "()" declaration gets it, and so does one that gives int.
+    {"BoolIsNarrow", {C, "h.h", "a.c"}, "",
+     {{"h.h", "int flag();\nint twice(int);\n"},
+      {"a.c", "#include \"h.h\"\nflag(b) _Bool b; { return b; }\ntwice(b) _Bool b; { return 2 * b; }\n"}},
+     "int flag(_Bool);\nint twice(_Bool);\n"
+     "#include \"h.h\"\nint flag(_Bool b) { return b; }\nint twice(_Bool b) { return 2 * b; }\n"},
     // At the start of a block inside a body too.
     {"DeclarationInABody", {C, "a.c"}, "",
      {{"a.c", "struct inode { int n; };\nint use()\n{\n    extern struct inode *get_inode();\n    int x = 0;\n"
