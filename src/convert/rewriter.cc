@@ -202,7 +202,7 @@ void Rewriter::plan_declaration(const DeclarationStatement& s, size_t& next_edit
     size_t edits_before = edits.size();
     for (const WideParameter& p : d.wide) {
       const std::string& declared = definition.types[p.index];
-      std::string promoted = promoted_type(declared);
+      std::string promoted = run_.promoted(declared);
       if (promoted.empty() || p.type != promoted || declared == promoted) continue;
       if (!known(declared)) {
         leave(d, "a type its definition names is not declared above it");

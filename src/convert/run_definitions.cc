@@ -455,6 +455,16 @@ void RunDefinitions::spell_out(std::string_view type, int depth, std::string& ou
   });
 }
 
+std::string RunDefinitions::promoted(std::string_view type) const {
+  std::string promoted = promoted_type(type);
+  if (!promoted.empty()) return promoted;
+  std::string spelt;
+  size_t budget = WORD_BUDGET;
+  spell_out(type, 0, spelt, budget);
+  if (!spelt.empty()) spelt.pop_back();  // the blank after its last word
+  return spelt == type ? std::string() : promoted_type(spelt);
+}
+
 bool RunDefinitions::same_type(std::string_view a, std::string_view b) const {
   if (a == b) return true;
   for (std::string_view type : {a, b}) {

@@ -126,6 +126,10 @@ class RunDefinitions {
   // whatever order the headers come in), or a name of no type the run knows, which a header it
   // does not read may define so. Words that stand for nothing (`xchar UNUSED`) are passed over.
   bool may_be_narrow(std::string_view type) const;
+  // The type that the default argument promotions make of a parameter declared with `type`, its
+  // typedef names and macros of one definition spelt out (`REAL`, with `#define REAL float`,
+  // gives "double"); empty where they change nothing.
+  std::string promoted(std::string_view type) const;
   // Whether two parameter types are the same once the typedef names and macros of the run that
   // stand for one type's words are spelled out (`bool` and `phbool`, both macros for "char").
   bool same_type(std::string_view a, std::string_view b) const;

@@ -72,6 +72,16 @@ const Case CASES[] = {
               "int same(c) int c; { return c; }\n"}},
      "char lowc(char);\ndouble scaled(short n, float x);\nint same(int);\n"
      "char lowc(char sym) { return sym; }\ndouble scaled(short n, float x) { return n * x; }\nint same(int c) { return c; }\n"},
+    // So does one that a macro of the run stands for, where it has one definition; not one that
+    // stands for float in one arm and double in another.
+    {"PromotedTypeOfAMacro", {C, "h.h", "a.c"}, "",
+     {{"h.h", "#define REAL float\n#ifdef BIG\n#define WIDE double\n#else\n#define WIDE float\n#endif\n"
+              "double area(double r);\ndouble span(double w);\n"},
+      {"a.c", "#include \"h.h\"\ndouble area(r) REAL r; { return r * r; }\ndouble span(w) WIDE w; { return w; }\n"}},
+     "#define REAL float\n#ifdef BIG\n#define WIDE double\n#else\n#define WIDE float\n#endif\n"
+     "double area(REAL r);\ndouble span(double w);\n"
+     "#include \"h.h\"\ndouble area(REAL r) { return r * r; }\ndouble span(w) WIDE w; { return w; }\n",
+     "a.c:3: span: left in old style: a declaration of it is left as it is, which its narrow parameter types would not match\n"},
     // _Bool is as narrow as char: a "()" declaration gets it, and so does one that gives int.
     {"BoolIsNarrow", {C, "h.h", "a.c"}, "",
      {{"h.h", "int flag();\nint twice(int);\n"},
