@@ -273,7 +273,13 @@ void Survey::statement(const WalkStatement* s) {
   size_t specifiers = 0;
   std::vector<Declarator>& declarators = declarators_;
   bool read = read_declarators(*s, specifiers, declarators);
-  if (read) {
+  // A typedef declares types, no function: `typedef int handler();` is no declaration of a
+  // function named handler that another file of the run defines.
+  bool declares_types = false;
+  for (size_t i = 0; read && i < specifiers; ++i) {
+    declares_types = declares_types || (s->is_name(i) && s->text(s->tokens[i]) == "typedef");
+  }
+  if (read && !declares_types) {
     size_t recorded = declarations.declarators.size();
     declarations.record(*s, specifiers, declarators, [&](std::string_view word) { return run_.stands_for_no_type(word); });
     if (walker_ != nullptr) {

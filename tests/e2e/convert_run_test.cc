@@ -113,6 +113,15 @@ const Case CASES[] = {
      "#include \"h.h\"\nstatic void pointer(long, long);\nint use(long data, long ul)\n{\n    TIME make(short);\n"
      "    pointer(data, ul);\n    return make(1) > 0;\n}\nstatic void pointer(long p, long d) { }\n"
      "TIME make(short n) { return n; }\n"},
+    // A typedef of a function type declares a type: another program of the run may define a
+    // function of its name.
+    {"TypedefOfAFunctionType", {C, "h.h", "a.c", "b.c"}, "",
+     {{"h.h", "typedef int handler();\nextern handler *on_key;\n"},
+      {"a.c", "#include \"h.h\"\nint beep() { return 7; }\nhandler *on_key = beep;\n"},
+      {"b.c", "handler(n) short n; { return n; }\n"}},
+     "typedef int handler();\nextern handler *on_key;\n"
+     "#include \"h.h\"\nint beep() { return 7; }\nhandler *on_key = beep;\n"
+     "int handler(short n) { return n; }\n"},
     // A word alone on its line at a statement's start is a macro's that makes a statement of its
     // own (`Py_BEGIN_ALLOW_THREADS`), not the type of a declaration on the next line.
     {"MacroOnALineOfItsOwnBeforeACall", {C, "a.c"}, "",
