@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -10,6 +11,11 @@
 // Whether what stands in `inner` lies in the arms of `outer`: it is compiled only where that is.
 inline bool arms_within(std::span<const uint32_t> inner, std::span<const uint32_t> outer) {
   return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+}
+
+// How many arms, outermost first, two places stand in alike.
+inline size_t shared_arms(std::span<const uint32_t> a, std::span<const uint32_t> b) {
+  return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
 
 // Whether what stands in `arms` is compiled wherever its input is: in no arm, or in the input's

@@ -481,6 +481,10 @@ void SourceWalker::directive_line() {
       }
       if (denies) guard_arm_ = next_arm_;
     }
+    bool between_statements = !collecting_ && (contexts_.empty() || contexts_.back() == Context::LINKAGE);
+    int64_t line = between_statements ? directive_begin_ : -1;
+    arm_lines_.resize(next_arm_ + 1, -1);
+    arm_lines_[next_arm_] = line;
     first_arms_.push_back(next_arm_);
     arms_.push_back(next_arm_++);
     // "#if 0" and "#if 1", blanks and comments around the digit aside, as the reader reads them.
@@ -504,14 +508,18 @@ void SourceWalker::directive_line() {
       if (rest == "0") fixed = 0;
       if (rest == "1") fixed = 1;
     }
-    conditionals_.push_back(OpenConditional{fixed == 1, open_braces(), collecting_ ? statement_begin_ : -1});
+    conditionals_.push_back(OpenConditional{fixed == 1, open_braces(), collecting_ ? statement_begin_ : -1, line});
     if (fixed == 0) {
       dead_ = true;
       dead_to_endif_ = false;
       dead_nesting_ = 0;
     }
   } else if (alternative) {
-    if (!arms_.empty()) arms_.back() = next_arm_++;
+    if (!arms_.empty()) {
+      arm_lines_.resize(next_arm_ + 1, -1);
+      arm_lines_[next_arm_] = conditionals_.empty() ? -1 : conditionals_.back().line;
+      arms_.back() = next_arm_++;
+    }
     if (!conditionals_.empty()) {
       const OpenConditional& opened = conditionals_.back();
       bool began_statement = collecting_ && statement_begin_ != opened.statement;

@@ -148,6 +148,9 @@ class SourceWalker {
   // as they were collected, its `end` where it was cut off (a brace, or the input's end at
   // INT64_MAX); null where it was too long to keep.
   const WalkStatement* cut_statement() const { return cut_; }
+  // Where the "#" of the "#if" line stands that opens the conditional of arm `arm`, where that line
+  // stands at file level between statements; -1 where it stands in a statement or a body.
+  int64_t conditional_line(uint32_t arm) const { return arm < arm_lines_.size() ? arm_lines_[arm] : -1; }
 
   // Statements longer than this many tokens are not collected.
   static constexpr size_t STATEMENT_LIMIT = 65536;
@@ -256,8 +259,10 @@ class SourceWalker {
     bool taken;
     int64_t braces;
     int64_t statement;  // its first token's place, or -1 for none
+    int64_t line;       // as conditional_line tells of its arms
   };
   std::vector<OpenConditional> conditionals_;
+  std::vector<int64_t> arm_lines_;  // for each arm by its number
   int64_t open_braces() const;
 
   // Structure.

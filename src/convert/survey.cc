@@ -364,7 +364,15 @@ void Survey::call(std::string_view name, int64_t offset, int arguments) {
   counted.most = std::max(counted.most, arguments);
   if (facts.first_use.offset < 0) facts.first_use = Call{offset, body_};
   if (facts.defined || facts.body_declared == body_ || facts.declared_at >= 0) return;
-  if (facts.first_call.offset < 0) facts.first_call = Call{offset, body_};
+  if (facts.first_call.offset < 0) {
+    facts.first_call = Call{offset, body_};
+  } else if (facts.first_call.body != body_) {
+    const BodyPlace* first = place_of(facts.first_call.body);
+    const BodyPlace* here = place_of(body_);
+    if (first != nullptr && here != nullptr) {
+      facts.first_call_shared = std::min(facts.first_call_shared, shared_arms(first->arms, here->arms));
+    }
+  }
 }
 
 void Survey::body_ends() {
@@ -604,13 +612,37 @@ void Survey::finish() {
     if (place < 0) continue;
     d.first_call_at = first.offset;
     if (calling != nullptr) d.first_call_arms = calling->arms;
+    // Where a later call above the definition stands in fewer of the arms that the first
+    // caller stands in (`#ifdef DEBUG` around the first), the prototype goes before the "#if"
+    // line of the first conditional they do not share: there it is compiled for both.
+    std::span<const uint32_t> place_arms;
+    bool before_conditional = false;
+    if (calling != nullptr) {
+      size_t shared = calling->arms.size();
+      const Call& direct = facts != nullptr ? facts->first_call : first;
+      if (direct.offset >= 0 && direct.offset < cover) {
+        if (const BodyPlace* other = place_of(direct.body); other != nullptr && other != calling) {
+          shared = std::min(shared, shared_arms(calling->arms, other->arms));
+        }
+        if (facts != nullptr) shared = std::min(shared, facts->first_call_shared);
+      }
+      place_arms = std::span<const uint32_t>(calling->arms).first(shared);
+      if (shared < calling->arms.size()) {
+        before_conditional = true;
+        place = walker_ != nullptr ? walker_->conditional_line(calling->arms[shared]) : -1;
+      }
+    }
     int64_t types_at = types_declared_by(d.head);
     for (const std::string& type : d.types) types_at = std::max(types_at, types_declared_by(type));
-    if (types_at >= place) {
+    if (before_conditional && place < 0) {
+      d.placement_reason = "called above it in conditional arms, from a conditional that opens inside a statement";
+    } else if (types_at >= place) {
       d.placement_reason = "called above it, before a type its prototype names is declared";
-    } else if (defining == nullptr || calling == nullptr || !arms_within(calling->arms, defining->arms)) {
+    } else if (defining == nullptr || calling == nullptr || !arms_within(place_arms, defining->arms)) {
       // A prototype before the call is compiled where the definition may not be.
       d.placement_reason = "called above it from outside the conditional arms it is defined in";
+    } else if (before_conditional) {
+      d.prototype_at = place;  // a directive line between statements: nothing leads to it
     } else if ((place < caller_begins && (caller_begins > leading_calls_end(place) || tangled_before(place, caller_begins))) ||
                std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), place)) {
       // Before the caller's statement as the analysis reads it, the walk's holds more than macro

@@ -108,6 +108,9 @@ class Survey {
     int64_t declared_at = -1;    // the first declaration of it at file level
     int64_t body_declared = -1;  // the body that declares it last, by where it opens
     Call first_call;             // the first call not in the scope of a declaration
+    // How many of the arms of conditionals that the definition making the first call stands in
+    // every later such call's definition stands in too (all, for none).
+    size_t first_call_shared = SIZE_MAX;
     Call first_use;              // the first call, declared or not: a macro's use expands all the same
     Arguments arguments;         // of every call
   };

@@ -139,6 +139,17 @@ const Case CASES[] = {
      "int user()\n{\n    putchar('x');\n    return twice(3);\n}\n// notes\n\nint again(char);\n// on more\n"
      "int more() { return again(1); }\nint write_char(int fd, char c) { return fd + c; }\n"
      "static int twice(short x) { return 2 * x; }\nint again(char c) { return c; }\n"},
+    // Where the first caller stands in a conditional and a later one does not, the prototype
+    // goes before the conditional's "#if" line, indented as that line, where both see it; where the
+    // later one stands in another arm of the same conditional too. The guard is shared by all.
+    {"PrototypeOutsideTheFirstCallersConditional", {C, "a.h"}, "",
+     {{"a.h", "#ifndef A_H\n#define A_H\n  #ifdef DEBUG\nint dbg() { return twice(1) + thrice(1); }\n#else\n"
+              "int quiet() { return thrice(2); }\n#endif\nint user() { return twice(2); }\n"
+              "twice(x) short x; { return 2 * x; }\nthrice(x) short x; { return 3 * x; }\n#endif\n"}},
+     "#ifndef A_H\n#define A_H\n  int twice(short);\n  int thrice(short);\n  #ifdef DEBUG\n"
+     "int dbg() { return twice(1) + thrice(1); }\n#else\n"
+     "int quiet() { return thrice(2); }\n#endif\nint user() { return twice(2); }\n"
+     "int twice(short x) { return 2 * x; }\nint thrice(short x) { return 3 * x; }\n#endif\n"},
     // A prototype's line ends as the line it stands before does: a file written with "\r\n"
     // stays so.
     {"PrototypeLineInAFileOfCarriageReturns", {C, "a.c"}, "",
