@@ -58,8 +58,8 @@ struct FileDefinition {
   int64_t body_open = -1;
   int64_t line = 0;                // where its parameter list opens
   // Where its own input first calls it above it with no declaration of the input's in scope
-  // (-1 for nowhere), and the arms of conditionals the calling body stands in: a header included
-  // above that, wherever the call is compiled, may declare it.
+  // (-1 for nowhere), and the arms of conditionals that every calling body above it stands in: a
+  // header included above that, wherever those calls are compiled, may declare it.
   int64_t first_call_at = -1;
   std::vector<uint32_t> first_call_arms;
   // Where its prototype goes, before the first definition that calls it so (-1 for nowhere).

@@ -611,7 +611,6 @@ void Survey::finish() {
     }
     if (place < 0) continue;
     d.first_call_at = first.offset;
-    if (calling != nullptr) d.first_call_arms = calling->arms;
     // Where a later call above the definition stands in fewer of the arms that the first
     // caller stands in (`#ifdef DEBUG` around the first), the prototype goes before the "#if"
     // line of the first conditional they do not share: there it is compiled for both.
@@ -627,6 +626,7 @@ void Survey::finish() {
         if (facts != nullptr) shared = std::min(shared, facts->first_call_shared);
       }
       place_arms = std::span<const uint32_t>(calling->arms).first(shared);
+      d.first_call_arms.assign(place_arms.begin(), place_arms.end());
       if (shared < calling->arms.size()) {
         before_conditional = true;
         place = walker_ != nullptr ? walker_->conditional_line(calling->arms[shared]) : -1;

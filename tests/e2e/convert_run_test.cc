@@ -150,6 +150,14 @@ const Case CASES[] = {
      "int dbg() { return twice(1) + thrice(1); }\n#else\n"
      "int quiet() { return thrice(2); }\n#endif\nint user() { return twice(2); }\n"
      "int twice(short x) { return 2 * x; }\nint thrice(short x) { return 3 * x; }\n#endif\n"},
+    // A header included inside that conditional declares the function for the first caller
+    // alone: the prototype is written all the same.
+    {"HeaderIncludedInTheFirstCallersConditional", {C, "d.h", "a.c"}, "",
+     {{"d.h", "int twice(short);\n"},
+      {"a.c", "#ifdef DEBUG\n#include \"d.h\"\nint dbg() { return twice(1); }\n#endif\n"
+              "int user() { return twice(2); }\ntwice(x) short x; { return 2 * x; }\n"}},
+     "int twice(short);\nint twice(short);\n#ifdef DEBUG\n#include \"d.h\"\nint dbg() { return twice(1); }\n#endif\n"
+     "int user() { return twice(2); }\nint twice(short x) { return 2 * x; }\n"},
     // A prototype's line ends as the line it stands before does: a file written with "\r\n"
     // stays so.
     {"PrototypeLineInAFileOfCarriageReturns", {C, "a.c"}, "",
