@@ -364,14 +364,13 @@ void Survey::call(std::string_view name, int64_t offset, int arguments) {
   counted.most = std::max(counted.most, arguments);
   if (facts.first_use.offset < 0) facts.first_use = Call{offset, body_};
   if (facts.defined || facts.body_declared == body_ || facts.declared_at >= 0) return;
+  // The body being read is the last that opened.
   if (facts.first_call.offset < 0) {
     facts.first_call = Call{offset, body_};
-  } else if (facts.first_call.body != body_) {
-    const BodyPlace* first = place_of(facts.first_call.body);
-    const BodyPlace* here = place_of(body_);
-    if (first != nullptr && here != nullptr) {
-      facts.first_call_shared = std::min(facts.first_call_shared, shared_arms(first->arms, here->arms));
-    }
+    facts.first_call_place = body_places_.size() - 1;
+  } else if (facts.first_call.body != body_ && facts.first_call_shared > 0) {
+    const BodyPlace& first = body_places_[facts.first_call_place];
+    facts.first_call_shared = std::min(facts.first_call_shared, shared_arms(first.arms, body_places_.back().arms));
   }
 }
 

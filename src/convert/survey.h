@@ -111,6 +111,7 @@ class Survey {
     // How many of the arms of conditionals that the definition making the first call stands in
     // every later such call's definition stands in too (all, for none).
     size_t first_call_shared = SIZE_MAX;
+    size_t first_call_place = 0;  // of body_places_, the first call's
     Call first_use;              // the first call, declared or not: a macro's use expands all the same
     Arguments arguments;         // of every call
   };
