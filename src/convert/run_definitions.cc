@@ -273,13 +273,21 @@ void RunDefinitions::note_header_macro(std::string_view name, size_t file) {
   if (inputs.empty() || inputs.back() != file) inputs.push_back(static_cast<uint32_t>(file));
 }
 
-void RunDefinitions::add_macro_call(std::string_view macro, std::string_view callee) {
-  std::vector<std::string>& callees = macro_calls_.at(macro, hash<std::vector<std::string>>(macro));
+void RunDefinitions::add_macro_call(std::string_view macro, std::string_view callee, size_t file, bool header) {
+  MacroCalls& calls = macro_calls_.at(macro, hash<MacroCalls>(macro));
+  std::vector<std::string>& callees = calls.callees;
   if (std::find(callees.begin(), callees.end(), callee) == callees.end()) callees.emplace_back(callee);
+  if (header) {
+    calls.in_header = true;
+  } else if (calls.sources.empty() || calls.sources.back() != file) {
+    calls.sources.push_back(static_cast<uint32_t>(file));
+  }
 }
 
-bool RunDefinitions::is_macro(std::string_view name) const {
-  return macro_calls_.find(name, hash<std::vector<std::string>>(name)) != nullptr;
+bool RunDefinitions::is_macro(std::string_view name, size_t file) const {
+  const MacroCalls* calls = macro_calls_.find(name, hash<MacroCalls>(name));
+  return calls != nullptr && (file == ANY_INPUT || calls->in_header ||
+                              std::find(calls->sources.begin(), calls->sources.end(), file) != calls->sources.end());
 }
 
 void RunDefinitions::note_macro_definition(std::string_view name, bool function_like, std::string_view replacement) {
@@ -510,16 +518,15 @@ std::string RunDefinitions::declared_types(const std::vector<std::string>& types
   return out;
 }
 
-void RunDefinitions::calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const {
+void RunDefinitions::calls_of_macro(std::string_view macro, std::vector<std::string>& callees, size_t file) const {
   callees.clear();
   // Breadth first through the macros it uses, each once, no more than a few levels deep.
   std::vector<std::string> macros{std::string(macro)};
   for (size_t next = 0; next < macros.size() && next < 256; ++next) {
-    const std::vector<std::string>* calls =
-        macro_calls_.find(macros[next], hash<std::vector<std::string>>(macros[next]));
-    if (calls == nullptr) continue;
-    for (const std::string& callee : *calls) {
-      std::vector<std::string>& into = is_macro(callee) ? macros : callees;
+    if (!is_macro(macros[next], file)) continue;
+    const MacroCalls* calls = macro_calls_.find(macros[next], hash<MacroCalls>(macros[next]));
+    for (const std::string& callee : calls->callees) {
+      std::vector<std::string>& into = is_macro(callee, file) ? macros : callees;
       if (std::find(into.begin(), into.end(), callee) == into.end()) into.push_back(callee);
     }
   }

@@ -102,11 +102,15 @@ class RunDefinitions {
   // stands in from its arguments: a definition of that name that reads as such a call, or below
   // an include of that input, is the macro's call.
   void note_header_macro(std::string_view name, size_t file);
-  // A macro's replacement text calls `callee`.
-  void add_macro_call(std::string_view macro, std::string_view callee);
-  // The functions that a use of `macro` calls, through the macros it uses too.
-  void calls_of_macro(std::string_view macro, std::vector<std::string>& callees) const;
-  bool is_macro(std::string_view name) const;
+  // A macro's replacement text calls `callee`, as input `file` (a header, where `header`) defines
+  // it.
+  void add_macro_call(std::string_view macro, std::string_view callee, size_t file, bool header);
+  // The functions that a use of `macro` in input `file` calls, through the macros it uses too:
+  // those that a header of the run or `file` itself defines, not another source's, which no
+  // compiler sees there (ANY_INPUT: those of every input).
+  void calls_of_macro(std::string_view macro, std::vector<std::string>& callees, size_t file = ANY_INPUT) const;
+  // Whether `name` is a macro whose replacement calls a function, that input `file` sees so.
+  bool is_macro(std::string_view name, size_t file = ANY_INPUT) const;
   // Whether some input of the run defines a macro `name`.
   bool defines_macro(std::string_view name) const;
   // A macro is defined with `replacement`, with a parameter list where `function_like`: one that
@@ -241,7 +245,12 @@ class RunDefinitions {
   void expand(std::string_view type, size_t file, int depth, std::string& out, size_t& budget) const;
 
   NameTable<std::vector<DefinitionPlace>> by_name_;
-  NameTable<std::vector<std::string>> macro_calls_;
+  struct MacroCalls {
+    std::vector<std::string> callees;
+    bool in_header = false;         // a header defines it so
+    std::vector<uint32_t> sources;  // and the other inputs that do
+  };
+  NameTable<MacroCalls> macro_calls_;
   NameTable<std::vector<uint32_t>> header_macros_;  // the inputs that define each
   NameTable<std::vector<uint32_t>> header_types_;   // the headers that declare each
   NameTable<std::vector<uint32_t>> header_tags_;

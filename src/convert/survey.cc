@@ -421,7 +421,7 @@ void Survey::define(std::string_view name, int64_t offset, bool function_like,
     if (is_header_ && words != "?") run_.note_header_type(name, false, file_);
   }
   for (std::string_view callee : macro_calls_) {
-    if (callee != name) run_.add_macro_call(name, callee);
+    if (callee != name) run_.add_macro_call(name, callee, file_, is_header_);
   }
   values_in(replacement, parameters, macro_opens_, [&](std::string_view value, std::string_view callee) {
     run_.note_value(value, callee, RunDefinitions::ANY_INPUT);
@@ -544,8 +544,8 @@ void Survey::finish() {
   std::vector<std::string> callees;
   names_.for_each([&](std::string_view name, const Facts& facts) {
     const Call& call = facts.first_use;
-    if (call.offset < 0 || !run_.is_macro(name)) return;
-    run_.calls_of_macro(name, callees);
+    if (call.offset < 0 || !run_.is_macro(name, file_)) return;
+    run_.calls_of_macro(name, callees, file_);
     for (const std::string& callee : callees) {
       Call& first = through_macros.at(callee, hash<Call>(callee));
       if (first.offset < 0 || call.offset < first.offset) first = call;

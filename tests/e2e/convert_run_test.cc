@@ -122,6 +122,14 @@ const Case CASES[] = {
      "typedef int handler();\nextern handler *on_key;\n"
      "#include \"h.h\"\nint beep() { return 7; }\nhandler *on_key = beep;\n"
      "int handler(short n) { return n; }\n"},
+    // Nor are its macros: a use of a header's macro that calls a function named like another
+    // source's macro calls that function.
+    {"MacroNamesOfAnotherSource", {C, "m.c", "h.h", "a.c"}, "",
+     {{"m.c", "#define fail(c) my_fail(c)\nint my_fail(int c) { return c; }\n"},
+      {"h.h", "#define CHECK(c) fail(c)\n"},
+      {"a.c", "#include \"h.h\"\nint use() { return CHECK(1); }\nfail(c) char c; { return c; }\n"}},
+     "#define fail(c) my_fail(c)\nint my_fail(int c) { return c; }\n#define CHECK(c) fail(c)\n"
+     "#include \"h.h\"\nint fail(char);\nint use() { return CHECK(1); }\nint fail(char c) { return c; }\n"},
     // A word alone on its line at a statement's start is a macro's that makes a statement of its
     // own (`Py_BEGIN_ALLOW_THREADS`), not the type of a declaration on the next line.
     {"MacroOnALineOfItsOwnBeforeACall", {C, "a.c"}, "",
