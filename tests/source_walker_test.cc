@@ -84,6 +84,9 @@ TEST(SourceWalker, CallsAndTheirArguments) {
       {"f() { x = a\n  (b); }", {"call a@10 1"}},
       // A byte that a backslash takes is no part of the name after it.
       {"f() { \\fter(1); \\\\g(2); }", {"call ter@8 1", "call g@18 1"}},
+      // No word of a comment is the name before a "(" after it.
+      {"f() { if (a &&  // see g\n      (b || c)) x(); }", {"call x@41 0"}},
+      {"f() { y = a /* h */ (b); }", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(calls(c.text), c.calls) << c.text;
 }
@@ -117,6 +120,9 @@ TEST(SourceWalker, PiecesChangeNothing) {
       // backslash takes there neither.
       "i(){\n#\\p\n()}p(){\n",
       "i(){\n#if X\n(1); y\n#endif\n(2);}\n",
+      // Nor a word of a comment, whose backslash takes the byte after it across two pieces.
+      "i(){p()}p(){//\\p\n()}\n",
+      "f() { if (a &&  // see g\n (b || c)) x(); y = a /* h */ (b); }\n",
   };
   NameSet names;
   names.add("T");

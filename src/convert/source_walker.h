@@ -311,8 +311,9 @@ class SourceWalker {
   // token tells, or in the fast walk the next byte that is no blank (unless it begins a comment).
   bool any_pending_ = false;
   int64_t body_parens_ = 0;     // in a body: "(" not closed
-  // The first byte of the piece being read that comes after the last directive line: no name
-  // before a "(" begins before it.
+  // The first byte of the piece being read that comes after the last directive line or comment:
+  // no name before a "(" begins before it (`// see foo` then `(x)` on the next line calls
+  // nothing).
   const char* code_floor_ = nullptr;
   std::string tail_name_;       // the name that ended the last piece
   int64_t tail_name_begin_ = 0;

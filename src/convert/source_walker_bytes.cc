@@ -226,6 +226,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             star_ = false;
             mode_ = Mode::CODE;
             ++p;
+            code_floor_ = p;
             break;
           }
           star_ = false;
@@ -251,6 +252,7 @@ void SourceWalker::feed(const char* data, size_t size, int64_t offset) {
             escape_ = true;
           } else if (*p == '\n') {
             mode_ = Mode::CODE;  // the newline is read as code
+            code_floor_ = p + 1;
             break;
           }
         }
@@ -347,9 +349,9 @@ const char* SourceWalker::name_start(const char* data, const char* name_end) con
 void SourceWalker::remember_tail(const char* data, const char* end, int64_t offset) {
   const char* q = blanks_before(data, end);
   bool blanks = q != end;
-  // No name of a directive line is the tail: the piece ends in one, or after one with blanks
-  // alone since.
-  if (mode_ == Mode::DIRECTIVE || (code_floor_ > data && q <= code_floor_)) {
+  // No name of a directive line, a comment or a literal is the tail: the piece ends in one, or
+  // after one with blanks alone since.
+  if (mode_ != Mode::CODE || (code_floor_ > data && q <= code_floor_)) {
     tail_name_.clear();
     tail_blanks_ = true;
     if (q > data) tail_last_ = q[-1];

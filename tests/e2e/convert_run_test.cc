@@ -166,6 +166,12 @@ const Case CASES[] = {
               "int user() { return twice(2); }\ntwice(x) short x; { return 2 * x; }\n"}},
      "int twice(short);\nint twice(short);\n#ifdef DEBUG\n#include \"d.h\"\nint dbg() { return twice(1); }\n#endif\n"
      "int user() { return twice(2); }\nint twice(short x) { return 2 * x; }\n"},
+    // The last word of a comment before a "(" on the next line is no call of it.
+    {"WordOfACommentBeforeAParenthesis", {C, "a.c"}, "",
+     {{"a.c", "int f(a, b) int a, b;\n{\n  if (a &&  // see g\n      (b || a)) return 2;\n  return g(a, b);\n}\n"
+              "int g(a, b) int a, b; { return a + b; }\n"}},
+     "int g(int, int);\nint f(int a, int b)\n{\n  if (a &&  // see g\n      (b || a)) return 2;\n  return g(a, b);\n}\n"
+     "int g(int a, int b) { return a + b; }\n"},
     // A prototype's line ends as the line it stands before does: a file written with "\r\n"
     // stays so.
     {"PrototypeLineInAFileOfCarriageReturns", {C, "a.c"}, "",
