@@ -679,7 +679,7 @@ void Survey::finish() {
     // (braces, an "=" or a ")" at its depth 0, or a "(" open around the list): once it is
     // converted, the walk would read the body after it as an initializer.
     bool begun_before = holding < d.statement_begin;
-    if (tangled_before(holding, begun_before ? d.statement_begin : rewritten - 1) ||
+    if (tangled_before(holding, rewritten - 1) ||
         (begun_before && std::binary_search(declaring_statements_.begin(), declaring_statements_.end(), holding)) ||
         (d.names_alone && ((begun_before && d.statement_begin > leading_calls_end(holding)) ||
                            std::binary_search(after_stray_brace_.begin(), after_stray_brace_.end(), holding)))) {
