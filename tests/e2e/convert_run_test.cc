@@ -158,6 +158,15 @@ const Case CASES[] = {
      "int dbg() { return twice(1) + thrice(1); }\n#else\n"
      "int quiet() { return thrice(2); }\n#endif\nint user() { return twice(2); }\n"
      "int twice(short x) { return 2 * x; }\nint thrice(short x) { return 3 * x; }\n#endif\n"},
+    // Where that conditional opens inside a statement, no line before it is between statements:
+    // the definition stays in old style.
+    {"FirstCallersConditionalOpensInAStatement", {C, "a.c"}, "",
+     {{"a.c", "int v = 1\n#ifdef X\n+ 1;\nint dbg() { return twice(1); }\n#else\n;\n#endif\n"
+              "int user() { return twice(2); }\ntwice(x) short x; { return 2 * x; }\n"}},
+     "int v = 1\n#ifdef X\n+ 1;\nint dbg() { return twice(1); }\n#else\n;\n#endif\n"
+     "int user() { return twice(2); }\ntwice(x) short x; { return 2 * x; }\n",
+     "a.c:9: twice: left in old style: called above it in conditional arms, from a conditional that opens inside a "
+     "statement\n"},
     // A header included inside that conditional declares the function for the first caller
     // alone: the prototype is written all the same.
     {"HeaderIncludedInTheFirstCallersConditional", {C, "d.h", "a.c"}, "",
