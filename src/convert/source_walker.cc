@@ -483,8 +483,7 @@ void SourceWalker::directive_line() {
     }
     bool between_statements = !collecting_ && (contexts_.empty() || contexts_.back() == Context::LINKAGE);
     int64_t line = between_statements ? directive_begin_ : -1;
-    arm_lines_.resize(next_arm_ + 1, -1);
-    arm_lines_[next_arm_] = line;
+    arm_lines_.push_back(line);
     first_arms_.push_back(next_arm_);
     arms_.push_back(next_arm_++);
     // "#if 0" and "#if 1", blanks and comments around the digit aside, as the reader reads them.
@@ -516,8 +515,7 @@ void SourceWalker::directive_line() {
     }
   } else if (alternative) {
     if (!arms_.empty()) {
-      arm_lines_.resize(next_arm_ + 1, -1);
-      arm_lines_[next_arm_] = conditionals_.empty() ? -1 : conditionals_.back().line;
+      arm_lines_.push_back(conditionals_.empty() ? -1 : conditionals_.back().line);
       arms_.back() = next_arm_++;
     }
     if (!conditionals_.empty()) {

@@ -262,7 +262,7 @@ class SourceWalker {
     int64_t line;       // as conditional_line tells of its arms
   };
   std::vector<OpenConditional> conditionals_;
-  std::vector<int64_t> arm_lines_;  // for each arm by its number
+  std::vector<int64_t> arm_lines_ = {-1};  // for each arm by its number, pushed as it is numbered
   int64_t open_braces() const;
 
   // Structure.

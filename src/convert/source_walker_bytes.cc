@@ -383,7 +383,7 @@ bool SourceWalker::may_name_function(std::string_view name) {
 }
 
 inline SourceWalker::NameBefore SourceWalker::name_before(const char* data, const char* at) {
-  // Not from a directive line's words.
+  // Not from a directive line's words, nor a comment's.
   const char* name_end = blanks_before(code_floor_, at);
   const char* begin = name_start(data, name_end);  // a byte a backslash takes is no part of it
   std::string_view name(begin, static_cast<size_t>(name_end - begin));

@@ -276,8 +276,8 @@ void Survey::statement(const WalkStatement* s) {
   // A typedef declares types, no function: `typedef int handler();` is no declaration of a
   // function named handler that another file of the run defines.
   bool declares_types = false;
-  for (size_t i = 0; read && i < specifiers; ++i) {
-    declares_types = declares_types || (s->is_name(i) && s->text(s->tokens[i]) == "typedef");
+  for (size_t i = 0; i < specifiers && !declares_types; ++i) {
+    declares_types = s->is_name(i) && s->text(s->tokens[i]) == "typedef";
   }
   if (read && !declares_types) {
     size_t recorded = declarations.declarators.size();
@@ -617,12 +617,12 @@ void Survey::finish() {
     bool before_conditional = false;
     if (calling != nullptr) {
       size_t shared = calling->arms.size();
-      const Call& direct = facts != nullptr ? facts->first_call : first;
-      if (direct.offset >= 0 && direct.offset < cover) {
-        if (const BodyPlace* other = place_of(direct.body); other != nullptr && other != calling) {
+      // The first direct call (a macro's use may come before it) and those after it.
+      if (facts != nullptr && facts->first_call.offset >= 0 && facts->first_call.offset < cover) {
+        if (const BodyPlace* other = place_of(facts->first_call.body); other != nullptr && other != calling) {
           shared = std::min(shared, shared_arms(calling->arms, other->arms));
         }
-        if (facts != nullptr) shared = std::min(shared, facts->first_call_shared);
+        shared = std::min(shared, facts->first_call_shared);
       }
       place_arms = std::span<const uint32_t>(calling->arms).first(shared);
       d.first_call_arms.assign(place_arms.begin(), place_arms.end());
